@@ -1,0 +1,77 @@
+#pragma once
+// Test doubles for the two seams the tests replace: prompts and the clock.
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+
+#include "common/clock.h"
+#include "common/prompts.h"
+
+// Records every text the user would be shown and answers from a script.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown {
+        QString kind;  // "message", "ask", "open", "save", "print", "colour"
+        QString text;
+        QString title;
+        PromptButtons buttons = PromptButtons::Ok;
+        PromptIcon icon = PromptIcon::None;
+    };
+
+    void Message(const QString& text, const QString& title, PromptIcon icon) override;
+    PromptAnswer Ask(const QString& text, PromptButtons buttons, PromptIcon icon,
+                     const QString& title) override;
+    QString OpenFileName(const FileDialogSpec& spec) override;
+    QString SaveFileName(const FileDialogSpec& spec) override;
+    bool ChoosePrinter(QPrinter* printer) override;
+    bool ChooseColour(unsigned& rgb) override;
+
+    // Scripted answers, taken in order; an unscripted question is answered with
+    // defaultAnswer and an unscripted file dialog is cancelled.
+    std::deque<PromptAnswer> answers;
+    PromptAnswer defaultAnswer = PromptAnswer::Yes;
+    std::deque<QString> fileNames;
+    std::deque<unsigned> colours;
+    std::function<bool(QPrinter*)> printerSetup;  // empty: the print dialog is cancelled
+    // Runs inside Ask/Message, for tests that act while a box is "open".
+    std::function<void(const Shown&)> onShow;
+
+    QList<Shown> shown;
+    QList<FileDialogSpec> dialogs;
+    QStringList Texts() const;  // every text of messages and questions, in order
+    void Clear() { shown.clear(); dialogs.clear(); }
+};
+
+// Pauses cost no real time; "now" moves with them.
+class VirtualClock : public Clock {
+public:
+    VirtualClock();
+    void Sleep(int ms) override;
+    QDateTime Now() const override;
+    int TimeoutMs(int ms) const override { return timeoutDivisor > 1 ? ms / timeoutDivisor : ms; }
+
+    QDateTime start;
+    qint64 slept = 0;           // total virtual milliseconds
+    QList<int> pauses;          // every pause, in order
+    int timeoutDivisor = 1;     // shortens port time-outs in tests that expect silence
+};
+
+// A private TEMP directory for the working image, restored afterwards.
+class TempEnvironment {
+public:
+    TempEnvironment();
+    ~TempEnvironment();
+    QString Path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldTemp_;
+    bool hadTemp_;
+};
+
+QByteArray ReadFileBytes(const QString& path);
+bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+QByteArray Hex(const char* spaced);  // "02 01 0A" -> bytes
