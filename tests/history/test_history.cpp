@@ -55,6 +55,7 @@ private slots:
     void migratedFromFirstSchema_data() { Backends(); }
     void migratedFromFirstSchema();
     void unwritableStoreSaysWhy();
+    void locationFromOptions();
 
 private:
     void Backends();
@@ -228,6 +229,23 @@ void TestHistory::unwritableStoreSaysWhy() {
     QVERIFY(!h.Error().isEmpty());
     QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1), {})), StoreResult::Failed);
     QVERIFY(!h.Error().isEmpty());
+}
+
+// The server a chain of shops shares is named in opcje.ini as a user writes it.
+void TestHistory::locationFromOptions() {
+    QTemporaryDir work;
+    QCOMPARE(DefaultHistoryLocation(work.path()).sqliteFile, work.filePath(QStringLiteral("historia.sqlite")));
+    QFile ini(work.filePath(QStringLiteral("opcje.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Transmisja]\nSzybkieWysylanie=true\n\n[Historia sprzeda\xc5\xbcy]\n"
+              "Polaczenie=postgresql://sklep:haslo@serwer:5433/sieci\n");
+    ini.close();
+    const HistoryLocation server = DefaultHistoryLocation(work.path());
+    QVERIFY(server.IsPostgres());
+    QCOMPARE(server.postgresUrl, QStringLiteral("postgresql://sklep:haslo@serwer:5433/sieci"));
+    QCOMPARE(server.Describe(), QStringLiteral("postgresql://sklep@serwer:5433/sieci"));  // no password in messages
+    QCOMPARE(HistoryLocationFrom(QStringLiteral("/var/lib/sklep/historia.sqlite")).sqliteFile,
+             QStringLiteral("/var/lib/sklep/historia.sqlite"));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)
