@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the demo need (clang
-# for the fuzzers); only what is missing, so a second run costs nothing.
+# Installs the Debian 12 packages the build, the tests, the package and the demo
+# need (clang for the fuzzers), also on a minimal system; only what is missing,
+# so a second run costs nothing. The fonts are named one by one: Liberation for
+# the printouts' Arial and Courier New, and the three common interface fonts the
+# layout test tries every window with (left to a dependency, only one of them
+# would come, and not the same one on every machine).
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config dpkg-dev
+  g++ cmake ninja-build pkg-config dpkg-dev file
   qt6-base-dev qt6-translations-l10n libgl-dev
   qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql postgresql-15
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core fonts-noto-core
   clang libclang-rt-14-dev
   poppler-utils zbar-tools
 )

@@ -6,7 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# Only what it starts: the tests and fuzzers are scripts/test.sh's to build.
+"$root/scripts/build.sh" --target zelk-tuvo zelk-tuvo-sim
 build="${TUVO_BUILD_DIR:-$root/build}"
 
 ports="$(mktemp -d "${TMPDIR:-/tmp}/zelk-tuvo-ports.XXXXXX")"

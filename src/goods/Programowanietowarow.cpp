@@ -186,7 +186,9 @@ TProgramowanieTowarow::TProgramowanieTowarow(Services& services, QWidget* parent
     search->addWidget(Edit6, 1);
     search->addWidget(BitBtn1);
     panel->addLayout(search);
-    auto* actions = new QHBoxLayout;
+    // Two rows of three, so the grid's side never widens the window past the
+    // screen whatever the desktop's font.
+    auto* actions = new QGridLayout;
     BitBtn5 = Named(new QPushButton(QStringLiteral("    &Edytuj towar"), Panel1), "BitBtn5");
     BitBtn2 = Named(new QPushButton(QStringLiteral(" &Wyślij do kasy"), Panel1), "BitBtn2");
     BitBtn3 = Named(new QPushButton(QStringLiteral("&Usuń z bazy PC"), Panel1), "BitBtn3");
@@ -194,7 +196,11 @@ TProgramowanieTowarow::TProgramowanieTowarow(Services& services, QWidget* parent
     Button1 = Named(new QPushButton(QStringLiteral("Pobierz bazę z podłączonej kasy"), Panel1), "Button1");
     ButtonCofnij = Named(new QPushButton(QStringLiteral("Cofnij usunięcie"), Panel1), "ButtonCofnij");
     ButtonCofnij->setEnabled(false);
-    for (QPushButton* b : {BitBtn5, BitBtn2, BitBtn3, ButtonCofnij, BitBtn10, Button1}) actions->addWidget(b);
+    int place = 0;
+    for (QPushButton* b : {BitBtn5, BitBtn2, BitBtn3, ButtonCofnij, BitBtn10, Button1}) {
+        actions->addWidget(b, place / 3, place % 3);
+        ++place;
+    }
     panel->addLayout(actions);
     columns->addWidget(Panel1, 1);
 

@@ -147,7 +147,9 @@ TProgramowanieKlawiszySzybkich2::TProgramowanieKlawiszySzybkich2(Services& servi
         list->setObjectName(QStringLiteral("ListBoxF%1").arg(k));
         list->setAccessibleName(QStringLiteral("F%1").arg(k));
         list->setFont(ListBox1->font());
-        list->setMinimumHeight(QFontMetrics(list->font()).lineSpacing() * 5 + 8);
+        // Four lines at least (it scrolls): five lists of five lines were taller
+        // than a 768-pixel screen with a font of wide line spacing.
+        list->setMinimumHeight(QFontMetrics(list->font()).lineSpacing() * 4 + 8);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this, [this, k, list](const QPoint& at) {
             menuKey_ = k;

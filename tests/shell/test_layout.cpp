@@ -67,28 +67,38 @@ void TestLayout::everyWindowFits() {
     TMenuGlowne main(f.t.services, forms);
     CreateForms(f.t.services, forms, &main);
     main.FormsCreated();
+    // Run once per font: make sure the private font configuration took.
+    const QString font = qEnvironmentVariable("TUVO_LAYOUT_FONT");
+    if (!font.isEmpty()) QCOMPARE(QFontInfo(QApplication::font()).family(), font);
     const QSize screen(1280, 768);
     QVERIFY2(main.minimumSizeHint().width() <= 1024 && main.height() <= 768,
              qPrintable(QStringLiteral("%1x%2").arg(main.width()).arg(main.height())));
     main.show();
     QVERIFY2(Outside(&main).isEmpty(), qPrintable(Outside(&main).join(", ")));
+    // Every window is tried, so one run names all that do not fit.
+    QStringList faults;
     for (TForm* form : forms.Order()) {
         const QSize min = form->minimumSizeHint().expandedTo(form->minimumSize());
-        QVERIFY2(min.width() <= screen.width() && min.height() <= screen.height(),
-                 qPrintable(QStringLiteral("%1 needs %2x%3").arg(form->objectName()).arg(min.width()).arg(min.height())));
+        if (min.width() > screen.width() || min.height() > screen.height()) {
+            faults << QStringLiteral("%1 needs %2x%3").arg(form->objectName()).arg(min.width()).arg(min.height());
+            continue;
+        }
         // Shown as it opens, but never larger than the screen.
         form->resize(form->sizeHint().boundedTo(screen).expandedTo(min));
         form->setModal(false);
         form->show();
         QCoreApplication::processEvents();
-        QVERIFY2(form->width() <= screen.width() && form->height() <= screen.height(), qPrintable(form->objectName()));
+        if (form->width() > screen.width() || form->height() > screen.height())
+            faults << QStringLiteral("%1 shown at %2x%3").arg(form->objectName()).arg(form->width()).arg(form->height());
         const QStringList outside = Outside(form);
-        QVERIFY2(outside.isEmpty(), qPrintable(form->objectName() + QStringLiteral(": ") + outside.join(", ")));
+        if (!outside.isEmpty()) faults << form->objectName() + QStringLiteral(": outside ") + outside.join(", ");
         const QStringList shared = SharedAltLetters(form);
-        QVERIFY2(shared.isEmpty(), qPrintable(form->objectName() + QStringLiteral(": ") + shared.join("; ")));
+        if (!shared.isEmpty()) faults << form->objectName() + QStringLiteral(": ") + shared.join("; ");
         GuiFixture::KeepShot(form, form->objectName());
         form->hide();
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("with the font \"%1\": ").arg(QFontInfo(QApplication::font()).family()) +
+                                          faults.join(QStringLiteral("\n"))));
 }
 
 // A message listing thousands of lines still fits the screen; the whole text
