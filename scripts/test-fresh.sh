@@ -19,6 +19,8 @@ command -v debootstrap >/dev/null || apt-get install -y -qq --no-install-recomme
 branch="${TUVO_FRESH_BRANCH:-main}"
 
 sys="$(mktemp -d "${TMPDIR:-/var/tmp}/zelk-tuvo-fresh.XXXXXX")"
+# The root of the new system, as on any machine: every user may pass it.
+chmod 0755 "$sys"
 cleanup() {
   for m in dev/shm dev/pts dev proc; do umount "$sys/$m" 2>/dev/null || true; done
   if [[ "${TUVO_FRESH_KEEP:-0}" == 1 ]]; then
