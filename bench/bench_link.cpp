@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "link/wire.h"
 #include "benchlink.h"
 #include "common/clock.h"
 #include "link/commands.h"
@@ -82,11 +83,11 @@ void Download(RegisterSimulator& sim, int baud) {
     s.port = 1;
     s.baud = baud ? uint32_t(baud) : 115200;
     if (link.OpenPort(s, true) != 0) return;
-    link.FlushPort();
+    LinkWire::FlushPort(link);
     QElapsedTimer t;
     t.start();
     const double cpu0 = ThreadCpuMs();
-    link.Send(RequestFrame(1, 'T', 0));
+    LinkWire::Send(link, RequestFrame(1, 'T', 0));
     int frames = 0;
     for (int r = ReplyRecord; r == ReplyRecord;) {
         r = ReadReply(link, 91).result;

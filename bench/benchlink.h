@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "link/wire.h"
 #include "common/clock.h"
 #include "common/prompts.h"
 #include "link/registerlink.h"
@@ -37,7 +38,7 @@ struct PacedLink {
         s.port = 1;
         s.baud = uint32_t(baud);
         open = link.OpenPort(s, true) == 0;
-        link.FlushPort();
+        LinkWire::FlushPort(link);
         sim.ClearLog();
     }
 };

@@ -80,7 +80,9 @@ QString ExitCodesHelp() {
         "  3  the register refused something (its reason on standard error)\n"
         "  4  a file could not be written, or it exists and --force was not given\n"
         "  5  cancelled by SIGINT or SIGTERM: the register stopped after the record in hand\n"
-        "  6  an input file could not be read or holds errors\n");
+        "  6  an input file could not be read or holds errors\n"
+        "  7  the register did not confirm a report, the clock or a clearing it may have carried\n"
+        "     out: check the register before running it again\n");
 }
 
 Cli::Cli() : log_(SettingsDirectory() + QStringLiteral("/dziennik")), progressTty_(isatty(STDERR_FILENO) == 1) {

@@ -26,6 +26,7 @@ enum CliExit {
     ExitNotWritten = 4,   // a file could not be written, or exists and --force was not given
     ExitCancelled = 5,    // stopped by SIGINT or SIGTERM after the record in hand
     ExitBadInput = 6,     // an input file could not be read or holds errors
+    ExitUnconfirmed = 7,  // a report, the clock or a clearing went out unconfirmed: it may have been done
 };
 
 // Messages of the core routines go to standard error as they come. A question

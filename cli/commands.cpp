@@ -161,16 +161,17 @@ int Unfinished(Cli& cli, const QString& what) {
 }
 
 // The exit code of one exchange whose refusal the reader did not show.
-int AnswerExit(Cli& cli, const Answer& a) {
+int AnswerExit(Cli& cli, const Answer& a, const QString& check = QString()) {
     if (a.Accepted()) return ExitDone;
     if (a.kind == AnswerKind::Refused) {
         if (!a.told) cli.prompts.Message(RegisterErrorMessage(a.errorCode), {}, PromptIcon::Error);
         return ExitRefused;
     }
     if (a.kind == AnswerKind::Stopped) return ExitRefused;
-    if (a.kind == AnswerKind::NoAnswer || a.kind == AnswerKind::Busy)
-        cli.prompts.Message(QStringLiteral("Brak komunikacji"), {}, PromptIcon::Error);
-    return ExitNoRegister;
+    // The link's words for it, as the windows say it.
+    const QString why = AnswerMessage(a, check);
+    if (!why.isEmpty() && !cli.link.Lost()) cli.prompts.Message(why, {}, PromptIcon::Error);
+    return a.kind == AnswerKind::Unconfirmed ? ExitUnconfirmed : ExitNoRegister;
 }
 
 QJsonValue Json(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
@@ -212,8 +213,8 @@ int CommandFind(Cli& cli, const QStringList& arguments) {
         std::optional<RegisterInformation> info;
         if (cli.link.OpenRegisterPort(false) == 0) info = ReadInformation(cli.link);
         cli.link.ClosePort();
-        const QString unique = info ? info->Text("Label26") : QString();
-        const QString version = info ? info->Text("Label25") : QString();
+        const QString unique = info ? info->Text(InfoField::UniqueNumber) : QString();
+        const QString version = info ? info->Text(InfoField::SoftwareVersion) : QString();
         lines << QStringLiteral("%1\taddress %2\tunique number %3\tsoftware %4")
                      .arg(cli.PortName(r.port))
                      .arg(r.address)
@@ -320,18 +321,22 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
     }
     if (parser.isSet(QStringLiteral("clear"))) {
         // A late frame of the download must not pass for the answer to the clearing.
-        const Answer a = Transact(cli.link, SalesClearFrame(), Exchange{true, true, AckStyle::Plain, 0, -1, {}});
+        Exchange how{true, true, AckStyle::Plain, 0, -1, {}};
+        how.effect = true;  // silence, busy or a damaged answer: the register may clear all the same
+        const Answer a = Transact(cli.link, SalesClearFrame(), how);
         if (!a.Accepted()) {
-            if (a.kind == AnswerKind::NoAnswer)
-                cli.prompts.Message(QStringLiteral("Kasa nie odpowiedziała. Nie wiadomo, czy sprzedaż została skasowana "
-                                                   "- ściągnij sprzedaż, aby to sprawdzić."), {}, PromptIcon::Error);
-            else if (a.kind == AnswerKind::Refused)
-                cli.prompts.Message(QStringLiteral("Sprzedaż nie została skasowana.\n") + RegisterErrorMessage(a.errorCode),
+            if (a.kind == AnswerKind::Unconfirmed) {
+                if (!cli.link.Lost()) cli.prompts.Message(SalesClearUnconfirmed(), {}, PromptIcon::Error);
+            } else if (a.Sent()) {
+                const QString why = AnswerMessage(a);
+                cli.prompts.Message(QStringLiteral("Sprzedaż nie została skasowana.") +
+                                        (why.isEmpty() ? QString() : QLatin1Char('\n') + why),
                                     {}, PromptIcon::Error);
-            else if (a.Sent())
-                cli.prompts.Message(QStringLiteral("Sprzedaż nie została skasowana."), {}, PromptIcon::Error);
+            }
             cli.Result(text, result);  // the file is written either way
-            return a.kind == AnswerKind::Refused ? ExitRefused : ExitNoRegister;
+            return a.kind == AnswerKind::Refused       ? ExitRefused
+                   : a.kind == AnswerKind::Unconfirmed ? ExitUnconfirmed
+                                                       : ExitNoRegister;
         }
         result.insert(QStringLiteral("cleared"), true);
         text += QStringLiteral("; the register's sales cleared");
@@ -787,7 +792,10 @@ int CommandReport(Cli& cli, const QStringList& arguments) {
     if (auto e = ReportOptions(cli, parser, d, p)) return *e;
     if (auto e = cli.Connect()) return *e;
     const ReportResult r = RunReport(cli.link, d, p);
-    if (r != ReportResult::Sent) return r == ReportResult::Refused || r == ReportResult::Stopped ? ExitRefused : ExitNoRegister;
+    if (r != ReportResult::Sent)
+        return r == ReportResult::Refused || r == ReportResult::Stopped ? ExitRefused
+               : r == ReportResult::Unconfirmed                         ? ExitUnconfirmed
+                                                                        : ExitNoRegister;
     cli.Result(d.caption + QStringLiteral(": sent"),
                QJsonObject{{QStringLiteral("report"), QString::fromLatin1(chosen->name)}, {QStringLiteral("sent"), true}});
     return ExitDone;
@@ -805,8 +813,11 @@ int CommandClock(Cli& cli, const QStringList& arguments) {
     }
     if (auto e = cli.Connect()) return *e;
     const QDateTime when = cli.clock.Now();
-    const Answer a = Transact(cli.link, ClockFrame(when), Exchange{true, true, AckStyle::Wait, 0, -1, {}});
-    if (const int e = AnswerExit(cli, a); e != ExitDone) return e;
+    Exchange how{true, true, AckStyle::Wait, 0, -1, {}};
+    how.effect = true;  // the register may have set its clock though it did not say so
+    const Answer a = Transact(cli.link, ClockFrame(when), how);
+    if (const int e = AnswerExit(cli, a, QStringLiteral("sprawdź datę i godzinę na wyświetlaczu kasy")); e != ExitDone)
+        return e;
     const QString shown = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     cli.Result(QStringLiteral("The register's clock is set to ") + shown,
                QJsonObject{{QStringLiteral("clock"), shown}});

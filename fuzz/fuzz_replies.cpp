@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "link/wire.h"
 #include "fuzzsupport.h"
 #include "link/frames.h"
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 3: {
             // The automatic connection's test of an answer to its query.
-            const int n = int(link.Read(10).size());
+            const int n = int(LinkWire::Read(link, 10).size());
             Require(n >= 0 && n <= 10);
             break;
         }

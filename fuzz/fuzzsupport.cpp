@@ -1,3 +1,4 @@
+#include "link/wire.h"
 #include "fuzzsupport.h"
 
 #include <QFile>
@@ -36,6 +37,6 @@ void FuzzLine::Clear() {
     while (::read(master_, buf, sizeof buf) > 0) {
     }
     ::tcflush(master_, TCIOFLUSH);
-    while (link.BytesWaiting() > 0 && !link.Read(RegisterLink::kRxSize).isEmpty()) {
+    while (link.BytesWaiting() > 0 && !LinkWire::Read(link, RegisterLink::kRxSize).isEmpty()) {
     }
 }

@@ -88,7 +88,8 @@ bool ParseFault(const QString& rule, Fault* fault, QString* error) {
         {"printing", FaultKind::BusyPrinting}, {"error", FaultKind::Error},
         {"status", FaultKind::Status},   {"noreply", FaultKind::NoReply},
         {"truncate", FaultKind::Truncate}, {"damage", FaultKind::DamageCrc},
-        {"delay", FaultKind::Delay},     {"ack", FaultKind::Ack}};
+        {"delay", FaultKind::Delay},     {"ack", FaultKind::Ack},
+        {"baderror", FaultKind::DamagedError}};
     bool found = false;
     for (const auto& k : kinds)
         if (k.first == kind) f.kind = k.second, found = true;
@@ -333,13 +334,20 @@ void RegisterSimulator::Respond(Fault* fault, const QByteArray& answer) {
     switch (fault->kind) {
         case FaultKind::NoReply: break;
         case FaultKind::Error: Write(ErrorFrame(fault->param)); break;
+        case FaultKind::DamagedError: {
+            QByteArray bad = ErrorFrame(fault->param);
+            bad[bad.size() - 2] = char(bad[bad.size() - 2] ^ 0x5A);
+            Write(bad);
+            break;
+        }
         case FaultKind::Busy:
             for (int i = 0; i < std::max(1, fault->param); ++i) Later(100 * i, Answer(8));
             Later(100 * std::max(1, fault->param), answer);
             break;
         case FaultKind::PaperOut:
+            // The answer after the paper is back: at once, or after printing (param ms).
             Write(Answer(2));
-            Later(150, answer, true);
+            Later(fault->param > 0 ? fault->param : 150, answer, true);
             break;
         case FaultKind::BusyPrinting:
             Write(Answer(4));
@@ -414,9 +422,8 @@ bool RegisterSimulator::StartSeries(uint8_t command, uint16_t argument, uint16_t
     }
     Q_UNUSED(number);
     if (s.payloads.isEmpty()) {
-        Fault* fault = MatchFault(command);
-        if (fault && fault->kind == FaultKind::NoReply) return true;
-        Write(fault && fault->kind == FaultKind::Error ? ErrorFrame(fault->param) : Answer(emptyStatus));
+        // "Nothing to send" goes wrong like any answer: damaged, cut short, late.
+        Respond(MatchFault(command), Answer(emptyStatus));
         return true;
     }
     series_ = s;
@@ -434,8 +441,8 @@ void RegisterSimulator::SendSeriesFrame() {
     Fault* fault = MatchFault(series_.command);
     Respond(fault, frame);
     // An error or a status in place of a data frame ends the transfer.
-    if (fault && (fault->kind == FaultKind::Error || fault->kind == FaultKind::Status ||
-                  fault->kind == FaultKind::Ack))
+    if (fault && (fault->kind == FaultKind::Error || fault->kind == FaultKind::DamagedError ||
+                  fault->kind == FaultKind::Status || fault->kind == FaultKind::Ack))
         series_.active = false;
 }
 

@@ -25,6 +25,7 @@ enum class FaultKind {
     DamageCrc,     // a wrong check byte
     Delay,         // param milliseconds before the answer
     Ack,           // a control frame with status param instead of the answer
+    DamagedError,  // an error frame with code param and a wrong check byte
 };
 
 struct Fault {

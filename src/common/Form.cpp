@@ -162,28 +162,18 @@ QLabel* TForm::StatusLine() {
     return status_;
 }
 
-bool TForm::TellOutcome(const Answer& a, const QString& accepted) {
+bool TForm::TellOutcome(const Answer& a, const QString& accepted, const QString& check) {
     QLabel* status = StatusLine();
     status->clear();
-    switch (a.kind) {
-        case AnswerKind::Accepted:
-        case AnswerKind::AcceptedLast:
-            status->setText(accepted);
-            status->setAccessibleDescription(accepted);
-            return true;
-        case AnswerKind::Refused:
-            if (!a.told) s_.prompts.Message(RegisterErrorMessage(a.errorCode));
-            break;
-        case AnswerKind::NoAnswer: s_.prompts.Message(QStringLiteral("Brak komunikacji")); break;
-        case AnswerKind::Rejected: s_.prompts.Message(QStringLiteral("Wystąpił błąd transmisji.")); break;
-        case AnswerKind::Busy: s_.prompts.Message(QStringLiteral("Kasa jest zajęta. Zapis nie został przyjęty.")); break;
-        case AnswerKind::Sent:
-        case AnswerKind::Nothing:
-        case AnswerKind::NotSent:  // the link has said why
-        case AnswerKind::PortLost:
-        case AnswerKind::Stopped:  // the user stopped it at the paper question
-            break;
+    if (a.Accepted()) {
+        status->setText(accepted);
+        status->setAccessibleDescription(accepted);
+        return true;
     }
+    // The waiting reader has shown a refusal itself.
+    if (a.kind == AnswerKind::Refused && a.told) return false;
+    const QString message = AnswerMessage(a, check);
+    if (!message.isEmpty()) s_.prompts.Message(message);
     return false;
 }
 

@@ -51,11 +51,14 @@ protected:
     void EnterPresses(QPushButton* button) { enterButton_ = button; }
     // The large bold heading at the top of an editor.
     QLabel* HeadingLabel(const QString& text);
-    // Says once how a write to the register ended: the register's error text
-    // when it refused, "Brak komunikacji" when it was silent, nothing more when
+    // Says once how a write to the register ended (the link's words for it):
+    // the register's error text when it refused, "Brak komunikacji" when it
+    // was silent, an unknown outcome as unknown, nothing more when
     // the frame could not go out (the link told why), and on acceptance
     // `accepted` as the window's status line, not a box. True when accepted.
-    bool TellOutcome(const struct Answer& answer, const QString& accepted);
+    // A command the register may carry out unacknowledged (a report, the
+    // clock) names in `check` what to look at before repeating it.
+    bool TellOutcome(const struct Answer& answer, const QString& accepted, const QString& check = QString());
     // The line at the foot of the window that says how the last write ended.
     QLabel* StatusLine();
     // The row of buttons at the foot of a window: a stretch, then the buttons,

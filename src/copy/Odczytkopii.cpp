@@ -190,7 +190,6 @@ void TOdczytKopii::BitBtn1Click() {
             s_.prompts.Message(QStringLiteral("Kasa przestała wysyłać kopię elektroniczną."));
             break;
         case CopyStreamEnd::Cancelled:
-            link.FlushPort();  // what was on its way is dropped
             s_.prompts.Message(QStringLiteral("Komunikacja przerwana przez użytkownika."));
             break;
         default: break;  // a lost port has told the user already

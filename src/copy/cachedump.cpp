@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "link/commands.h"
+#include "link/exchange.h"
 #include "link/frames.h"
 #include "link/registerlink.h"
 
@@ -17,40 +18,37 @@ CacheDumpOutcome DumpCacheMemory(RegisterLink& link, const QString& path, const 
     CacheDumpOutcome out;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return out;
-    link.FlushPort();
-    if (!link.Send(CacheDumpRequestFrame())) return out;
-    link.clock().Sleep(100);
     bool ok = true;
-    for (;;) {
-        const Reply reply = ReadReply(link, kCachePacketSize + 9, true, false);
-        if (reply.result == ReplyBadCrc) {
-            // Unanswered, the register would wait and the rest of the dump be
-            // lost: it is told to go on, and the packet's place is kept, zeroed.
-            ++out.damaged;
-            ok = ok && file.write(QByteArray(kCachePacketSize, '\0')) == kCachePacketSize;
-            ++out.packets;
-            if (progress) progress(out.packets);
-            link.Send(ControlFrame(ControlNext));
-            continue;
-        }
-        if (reply.result == ReplyStop) {
-            out.errorCode = reply.errorCode;
-            break;
-        }
-        ok = ok && file.write(reply.Payload()) == kCachePacketSize;
+    SeriesRequest request{':', kCachePacketSize + 9, 1, false, true, false};
+    request.request = CacheDumpRequestFrame();
+    request.pauseBefore = 100;
+    // Unanswered, the register would wait and the rest of the dump be lost: a
+    // damaged packet is answered "next", and its place is kept, zeroed.
+    request.onDamaged = [&] {
+        ++out.damaged;
+        ok = ok && file.write(QByteArray(kCachePacketSize, '\0')) == kCachePacketSize;
         ++out.packets;
         if (progress) progress(out.packets);
-        if (reply.result == ReplyLast) {
-            // A cancel also ends the dump; only the register's last packet completes it.
-            out.complete = reply.LastFlag();
-            out.cancelled = !out.complete;
-            if (out.cancelled) {
-                file.cancelWriting();
-                return out;
-            }
-            ok = ok && file.write(CacheDumpTrailer(when)) > 0;
-            break;
+    };
+    const SeriesEnd end = ReadSeries(link, request, [&](const QByteArray& payload) {
+        ok = ok && file.write(payload) == kCachePacketSize;
+        ++out.packets;
+        if (progress) progress(out.packets);
+    });
+    if (!end.sent) {
+        file.cancelWriting();
+        return out;
+    }
+    out.errorCode = end.errorCode;
+    if (end.last == ReplyLast) {
+        // A cancel also ends the dump; only the register's last packet completes it.
+        out.complete = end.complete;
+        out.cancelled = !out.complete;
+        if (out.cancelled) {
+            file.cancelWriting();
+            return out;
         }
+        ok = ok && file.write(CacheDumpTrailer(when)) > 0;
     }
     // What came is kept, a broken-off dump too; an older, longer file leaves no tail.
     out.written = ok && file.commit();

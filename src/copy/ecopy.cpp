@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/text.h"
 #include "link/frames.h"
+#include "link/exchange.h"
 #include "link/registerlink.h"
 
 namespace {
@@ -64,9 +65,12 @@ CopyStreamEnd ReceiveCopyStream(RegisterLink& link, const std::function<void(con
     auto lastByte = Steady::now();
     const auto silence = std::chrono::milliseconds(link.clock().TimeoutMs(kSilenceMs));
     for (;;) {
-        if (link.CancelRequested()) return CopyStreamEnd::Cancelled;
+        if (link.CancelRequested()) {
+            DrainLine(link);  // what was on its way is dropped
+            return CopyStreamEnd::Cancelled;
+        }
         // The pause between readiness bytes is spent waiting for the copy.
-        const int got = link.ReadUntil(block, kBlock, Steady::now() + std::chrono::milliseconds(link.clock().TimeoutMs(kPassMs)));
+        const int got = ReadStream(link, block, kBlock, Steady::now() + std::chrono::milliseconds(link.clock().TimeoutMs(kPassMs)));
         if (link.Lost()) return CopyStreamEnd::PortFailed;
         if (got > 0) {
             lastByte = Steady::now();
@@ -77,6 +81,6 @@ CopyStreamEnd ReceiveCopyStream(RegisterLink& link, const std::function<void(con
             return CopyStreamEnd::Silent;
         }
         uint8_t ready = kReady;
-        if (link.SendBytes(&ready, 1, 1) != 0) return CopyStreamEnd::PortFailed;
+        if (!SendStreamByte(link, ready)) return CopyStreamEnd::PortFailed;
     }
 }

@@ -110,7 +110,7 @@ ToRegisterOutcome CopyImageToRegister(RegisterLink& link, WorkImage& image, cons
         }
         return true;
     };
-    link.FlushPort();
+    DrainLine(link);
     for (const SendStep& step : kSendOrder) {
         if (!Ticked(ticks, step.entry)) continue;
         p.table = names[int(step.entry)];
@@ -238,13 +238,12 @@ FromRegisterOutcome CopyRegisterToImage(RegisterLink& link, WorkImage& image, co
         if (progress) progress(p);
         SeriesRequest request = step.request;
         request.announceEmpty = false;  // an empty table is a table with no records, not a fault
-        bool whole = false;
-        const int last = ReadRecordSeries(link, request, [&](const QByteArray& record) {
+        const SeriesEnd end = ReadSeries(link, request, [&](const QByteArray& record) {
             if (step.store(image, record, out.units)) ++read.records;
             p.done = ++done;
             if (progress) progress(p);
-        }, &whole);
-        read.complete = last == ReplyLast || whole;
+        });
+        read.complete = end.last == ReplyLast || end.complete;
         out.tables << read;
         if (link.CancelRequested()) {
             out.cancelled = true;

@@ -409,9 +409,8 @@ bool TProgramowanieTowarow::AddGoodsRecord() {
     }
     ProposeNextGoodsNumber();
     if (CheckBox4->isChecked()) {
-        s_.link.FlushPort();
         ShowSendAnswer(TransactRecord(s_.link, s_.image, RecordTable::Goods, kSingleFrame, n, ConfirmGoodsEntry ? 1 : 0,
-                                  Exchange{false, true, AckStyle::Plain, 0, 800, {}}),
+                                  Exchange{true, true, AckStyle::Plain, 0, 800, {}}),
                        false);
     }
     return true;
@@ -429,10 +428,11 @@ void TProgramowanieTowarow::ShowSendAnswer(const Answer& answer, bool sayAccepte
         if (sayAccepted) s_.prompts.Message(QStringLiteral("Towar zapisano w kasie"));
         return;
     }
-    // The register's reason tells sales on the goods from a bad barcode.
-    QString text = QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!");
-    if (answer.ack == AckRegisterError) text += QLatin1Char('\n') + RegisterErrorMessage(answer.errorCode);
-    s_.prompts.Message(text);
+    // The register's reason tells sales on the goods from a bad barcode, and a
+    // refusal from silence; a frame that never went out the link has told.
+    const QString why = AnswerMessage(answer);
+    if (why.isEmpty()) return;
+    s_.prompts.Message(QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!") + QLatin1Char('\n') + why);
 }
 
 void TProgramowanieTowarow::StringGrid1DblClick() {
@@ -518,10 +518,8 @@ void TProgramowanieTowarow::BitBtn3Click() {
 void TProgramowanieTowarow::BitBtn2Click() {
     const int n = SelectedNumber();
     if (n <= 0) return;
-    s_.link.FlushPort();
-    s_.link.FlushPort();
     ShowSendAnswer(TransactRecord(s_.link, s_.image, RecordTable::Goods, kSingleFrame, n, ConfirmGoodsEntry ? 1 : 0,
-                              Exchange{false, true, AckStyle::Plain, s_.app.fastSending ? 0 : 700, 800, {}}),
+                              Exchange{true, true, AckStyle::Plain, s_.app.fastSending ? 0 : 700, 800, {}}),
                    true);
 }
 
@@ -540,18 +538,24 @@ void TProgramowanieTowarow::Button1Click() {
     downloading_ = true;
     RegisterGoodsMirror received;  // the register's records, stored once the transfer ends
     run.Progress();
+    // A register lost meanwhile is told in the download's own message.
+    s_.link.HoldLossMessage(true);
     const ReadOutcome out = ReadRegisterTable(s_.link, GoodsMember(), received, [&](int stored) {
         // "Anuluj" and Esc take effect between records.
         run.Progress([&] { LabelPostep->setText(QString::number(stored) + QStringLiteral("/2000")); });
     });
+    const QString lost = s_.link.TakeLossMessage();
+    s_.link.HoldLossMessage(false);
     downloading_ = false;
     const int stored = CopyToImage(s_.image, GoodsMember(), received, received.Occupied());
     if (stored > 0) s_.app.databaseModified = true;  // the downloaded goods are a change to save
     run.Done();
     RebuildGoodsGrid();
-    // A download cut short keeps what came: the user learns how much.
-    if (!out.complete && stored > 0)
-        s_.prompts.Message(QStringLiteral("Pobieranie nie zostało ukończone. Zapisano w bazie PC %1 towarów z kasy.").arg(stored));
+    // A download cut short keeps what came: the user learns how much, and why
+    // in the same message when the register was lost.
+    const QString kept = QStringLiteral("Pobieranie nie zostało ukończone. Zapisano w bazie PC %1 towarów z kasy.").arg(stored);
+    if (!lost.isEmpty()) s_.prompts.Message(stored > 0 ? lost + QLatin1Char('\n') + kept : lost);
+    else if (!out.complete && stored > 0) s_.prompts.Message(kept);
 }
 
 void TProgramowanieTowarow::CollectPrintRows() {

@@ -11,14 +11,14 @@ RecordedSales RecordSalesDownload(const HistoryLocation& where, RegisterLink& li
     RecordedSales out;
     // Rows of different registers are told apart by the register's unique number.
     const std::optional<RegisterInformation> info = ReadInformation(link);
-    if (!info || info->Text("Label26").trimmed().isEmpty()) {
+    if (!info || info->Text(InfoField::UniqueNumber).trimmed().isEmpty()) {
         out.error = QStringLiteral("nie można odczytać numeru unikatowego kasy");
         return out;
     }
     SalesDownload d;
     d.takenAt = now;
-    d.registerUnique = info->Text("Label26").trimmed();
-    d.registerNumber = info->Text("Label41").toInt();
+    d.registerUnique = info->Text(InfoField::UniqueNumber).trimmed();
+    d.registerNumber = info->Text(InfoField::RegisterNumber).toInt();
     d.kind = nonZeroOnly ? 'X' : 'Y';
     for (int n : table.Occupied()) {
         const QByteArray r = table.Record(n);

@@ -226,7 +226,6 @@ void TProgramowanieKlawiszySzybkich::BitBtn3Click() {
 void TProgramowanieKlawiszySzybkich::BitBtn2Click() {
     TransferScope scope(this);
     if (!scope) return;
-    s_.link.FlushPort();
     TellOutcome(ProgramQuickKey(s_.link, s_.image, 0x8001, Cashier(), Key()),
                 QStringLiteral("Klawisz %1 kasjera %2 zapisano w kasie.").arg(Key()).arg(Cashier()));
 }

@@ -270,7 +270,6 @@ void TProgramowanieKlawiszySzybkich2::SendKey(int key) {
     if (key < 1 || key > 10) return;
     TransferRun run(this, nullptr, Panel7);
     if (!run) return;
-    s_.link.FlushPort();
     TellOutcome(ProgramQuickKey(s_.link, s_.image, 0x8001, Cashier(), key),
                 QStringLiteral("Klawisz %1 kasjera %2 zapisano w kasie.").arg(key).arg(Cashier()));
 }
@@ -278,7 +277,6 @@ void TProgramowanieKlawiszySzybkich2::SendKey(int key) {
 void TProgramowanieKlawiszySzybkich2::SendAllKeys() {
     TransferRun run(this, nullptr, Panel7);
     if (!run) return;
-    s_.link.FlushPort();
     for (int k = 1; k <= 10; ++k) {
         run.Progress();
         const Answer a = ProgramQuickKey(s_.link, s_.image, uint16_t(k == 10 ? 0x800A : k), Cashier(), k);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
+#include "link/exchange.h"
 #include "link/registerlink.h"
 
 TPokazBuforOdb::TPokazBuforOdb(Services& services, QWidget* parent) : TForm(services, parent) {
@@ -69,7 +70,7 @@ void TPokazBuforOdb::Button1Click() {
 
 void TPokazBuforOdb::Button2Click() {
     // Only what is already waiting: the view never waits for the register.
-    pc_ = s_.link.TakeWaiting(30);
+    pc_ = TakeWaitingBytes(s_.link, 30);
     if (pc_.indexOf('\0') >= 0) pc_.truncate(pc_.indexOf('\0'));
     RichEdit1->setPlainText(Shown(pc_));
 }

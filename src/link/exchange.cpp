@@ -7,6 +7,7 @@
 #include "link/portpath.h"
 #include "link/registererrors.h"
 #include "link/registerlink.h"
+#include "link/wire.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ AnswerKind KindOf(int ack, bool lost) {
         case AckRejectedOrder: return AnswerKind::Rejected;
         case AckBusy: return AnswerKind::Busy;
         case AckPaperStopped: return AnswerKind::Stopped;
+        case AckDamaged: return AnswerKind::Damaged;
         default: break;
     }
     return lost ? AnswerKind::PortLost : AnswerKind::NoAnswer;
@@ -41,6 +43,45 @@ QString AnswerText(AnswerKind kind) {
         case AnswerKind::Rejected: return QStringLiteral("ramka odrzucona");
         case AnswerKind::Busy: return QStringLiteral("kasa zajęta");
         case AnswerKind::Stopped: return QStringLiteral("zatrzymano");
+        case AnswerKind::Damaged: return QStringLiteral("odpowiedź uszkodzona");
+        case AnswerKind::Unconfirmed: return QStringLiteral("wynik nieznany (brak potwierdzenia)");
+        case AnswerKind::Empty: return QStringLiteral("kasa nie ma nic do wysłania");
+    }
+    return QString();
+}
+
+namespace {
+// What came instead of the acknowledgement of a command that may have been done.
+QString UnconfirmedReason(int ack) {
+    switch (ack) {
+        case AckDamaged: return QStringLiteral("Odpowiedź kasy nadeszła uszkodzona (błędna suma kontrolna).");
+        case AckBusy: return QStringLiteral("Kasa odpowiedziała, że jest zajęta.");
+        default: return QStringLiteral("Brak komunikacji");
+    }
+}
+}  // namespace
+
+QString AnswerMessage(AnswerKind kind, int errorCode, const QString& check, int ack) {
+    switch (kind) {
+        case AnswerKind::Refused: return RegisterErrorMessage(errorCode);
+        case AnswerKind::NoAnswer: return QStringLiteral("Brak komunikacji");
+        case AnswerKind::Rejected: return QStringLiteral("Wystąpił błąd transmisji.");
+        case AnswerKind::Busy: return QStringLiteral("Kasa jest zajęta. Zapis nie został przyjęty.");
+        case AnswerKind::Damaged:
+            return QStringLiteral("Odpowiedź kasy nadeszła uszkodzona (błędna suma kontrolna) i nie została przyjęta.");
+        case AnswerKind::Unconfirmed:
+            return UnconfirmedReason(ack) + QStringLiteral("\nNie wiadomo, czy kasa wykonała polecenie - ") +
+                   (check.isEmpty() ? QStringLiteral("sprawdź to w kasie") : check) +
+                   QStringLiteral(", zanim je powtórzysz.");
+        case AnswerKind::Empty:
+        case AnswerKind::Accepted:
+        case AnswerKind::AcceptedLast:
+        case AnswerKind::Sent:
+        case AnswerKind::Nothing:
+        case AnswerKind::NotSent:  // the link has said why
+        case AnswerKind::PortLost:
+        case AnswerKind::Stopped:  // the user stopped it at the paper question
+            break;
     }
     return QString();
 }
@@ -72,8 +113,11 @@ namespace {
 Answer Exchanged(RegisterLink& link, const Frame& frame, const Exchange& how) {
     Answer answer;
     if (!frame.Valid()) return answer;
-    if (how.drain) link.FlushPort();
-    if (!link.Send(frame)) {
+    // Every exchange starts from a clean line: a byte left over from an earlier
+    // answer must never shift this one's.
+    LinkWire::DrainWaiting(link);
+    if (how.drain) LinkWire::FlushPort(link);
+    if (!LinkWire::Send(link, frame)) {
         // Nothing to wait for: the link has told the user why.
         answer.kind = AnswerKind::NotSent;
         answer.ack = AckNoReply;
@@ -92,6 +136,9 @@ Answer Exchanged(RegisterLink& link, const Frame& frame, const Exchange& how) {
         answer.ack = ReadAck(link, &code);
     }
     answer.kind = KindOf(answer.ack, link.Lost());
+    if (how.effect && (answer.kind == AnswerKind::NoAnswer || answer.kind == AnswerKind::Damaged ||
+                       answer.kind == AnswerKind::Busy || answer.kind == AnswerKind::PortLost))
+        answer.kind = AnswerKind::Unconfirmed;
     if (answer.kind == AnswerKind::Refused) answer.errorCode = code;
     // The waiting reader shows a refusal itself (unless the second read after
     // a busy answer was the one refused).
@@ -104,6 +151,98 @@ Answer Exchanged(RegisterLink& link, const Frame& frame, const Exchange& how) {
 Answer Transact(RegisterLink& link, const std::optional<Frame>& frame, const Exchange& how, int record) {
     return frame ? Transact(link, *frame, how, record) : Answer{};
 }
+
+namespace {
+
+AnswerKind ReplyKind(const Reply& reply, bool lost) {
+    switch (reply.result) {
+        case ReplyRecord:
+        case ReplyLast: return AnswerKind::Accepted;
+        case ReplyBadCrc: return AnswerKind::Damaged;
+        default: break;
+    }
+    if (reply.Refused()) return AnswerKind::Refused;
+    if (reply.NothingToSend()) return AnswerKind::Empty;
+    return lost ? AnswerKind::PortLost : AnswerKind::NoAnswer;
+}
+
+}  // namespace
+
+RequestReply Request(RegisterLink& link, const Frame& request, int replyLength, const RequestHow& how) {
+    RequestReply out;
+    LinkWire::DrainWaiting(link);
+    if (!LinkWire::Send(link, request)) {
+        out.kind = AnswerKind::NotSent;
+    } else {
+        out.reply = ReadReply(link, replyLength, how.announceEmpty, how.tell, how.answer, how.alternative);
+        out.kind = ReplyKind(out.reply, link.Lost());
+        if (out.kind == AnswerKind::Damaged && how.answer) LinkWire::Send(link, ControlFrame(ControlRejected));
+        if (out.kind == AnswerKind::Refused) out.errorCode = out.reply.errorCode;
+    }
+    LogExchange(link, request.Command(), -1, AnswerText(out.kind), out.errorCode);
+    return out;
+}
+
+bool QueryRegister(RegisterLink& link, uint8_t address, uint16_t number) {
+    const RequestReply r = Request(link, QueryFrame(address, number), 10, RequestHow{0, false, false, false});
+    return r.reply.state == FrameState::Whole && r.reply.frame.size() == 10 &&
+           uint8_t(r.reply.frame[6]) == kAnswerCommand;
+}
+
+SeriesEnd ReadSeries(RegisterLink& link, const SeriesRequest& request,
+                     const std::function<void(const QByteArray& payload)>& onRecord) {
+    SeriesEnd end;
+    LinkWire::FlushPort(link);
+    const Frame frame = request.request ? *request.request : RequestFrame(request.frameNumber, request.command, 0);
+    auto note = [&](const QString& result) { LogExchange(link, frame.Command(), end.records, result, end.errorCode); };
+    if (!LinkWire::Send(link, frame)) {
+        note(AnswerText(AnswerKind::NotSent));
+        return end;
+    }
+    end.sent = true;
+    if (request.pauseBefore > 0) link.clock().Sleep(request.pauseBefore);
+    for (;;) {
+        const Reply reply = ReadReply(link, request.replyLength, request.announceEmpty, request.tell);
+        end.last = reply.result;
+        end.reply = reply;
+        if (reply.result == ReplyRecord || reply.result == ReplyLast) {
+            onRecord(reply.Payload());
+            ++end.records;
+        }
+        if (reply.result == ReplyBadCrc && request.onDamaged) {
+            // Unanswered, the register would wait and the rest be lost: it is
+            // told to go on, and the caller keeps the frame's place.
+            request.onDamaged();
+            LinkWire::Send(link, ControlFrame(ControlNext));
+            continue;
+        }
+        if (reply.result == ReplyBadCrc && request.answerDamaged) LinkWire::Send(link, ControlFrame(ControlRejected));
+        if (reply.result != ReplyRecord) {
+            // A cancel also ends on ReplyLast; only the register's own last frame
+            // (or its "nothing to send") means the whole table came.
+            end.complete = (reply.result == ReplyLast && reply.LastFlag()) ||
+                           (reply.result == ReplyStop && reply.NothingToSend());
+            if (reply.Refused()) end.errorCode = reply.errorCode;
+            const AnswerKind kind = ReplyKind(reply, link.Lost());
+            end.kind = end.complete ? kind : kind == AnswerKind::Accepted ? AnswerKind::Stopped : kind;
+            QString text = (end.complete ? QStringLiteral("odczytano, rekordów: ") : QStringLiteral("odczyt przerwany, rekordów: ")) +
+                           QString::number(end.records);
+            if (!end.complete) text += QStringLiteral(" (") + AnswerText(end.kind) + QLatin1Char(')');
+            note(text);
+            return end;
+        }
+    }
+}
+
+void DrainLine(RegisterLink& link) { LinkWire::FlushPort(link); }
+
+int ReadStream(RegisterLink& link, uint8_t* dst, int n, RegisterLink::Deadline deadline) {
+    return LinkWire::ReadUntil(link, dst, n, deadline);
+}
+
+bool SendStreamByte(RegisterLink& link, uint8_t byte) { return LinkWire::SendBytes(link, &byte, 1, 1) == 0; }
+
+QByteArray TakeWaitingBytes(RegisterLink& link, int n) { return LinkWire::TakeWaiting(link, n); }
 
 QByteArray StoredRecord(WorkImage& image, RecordTable table, int n) {
     const layout::Table& area = table == RecordTable::Goods ? layout::kGoods : SmallTableOf(table).area;

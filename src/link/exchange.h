@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "link/registerlink.h"
+
 #include "image/smalltables.h"
 #include "link/frames.h"
 
@@ -27,6 +29,10 @@ struct Exchange {
     // Told true when the busy pause starts and false when it ends (a window's
     // "busy" label).
     std::function<void(bool)> onBusy;
+    // The register may carry the command out though its acknowledgement never
+    // arrives (a report, the clock, clearing the sales): silence, a damaged or
+    // a busy answer is then an unknown outcome, never "not done".
+    bool effect = false;
 };
 
 enum class AnswerKind {
@@ -41,6 +47,9 @@ enum class AnswerKind {
     Rejected,       // the frame was rejected, or came out of order
     Busy,           // busy, and not read again
     Stopped,        // paper out, and the user stopped
+    Damaged,        // an answer came whole but failed its check: not believed
+    Unconfirmed,    // a command with an effect, sent, and no sound answer: it may have been carried out
+    Empty,          // a request the register answered "nothing to send" (an empty table, no sales)
 };
 
 struct Answer {
@@ -60,8 +69,86 @@ Answer Transact(RegisterLink& link, const std::optional<Frame>& frame, const Exc
 
 // The answer as the transfer log words it.
 QString AnswerText(AnswerKind kind);
+// The answer as the user is told it when it is not an acceptance (windows and
+// the command line alike): the register's error text, "Brak komunikacji", or
+// what an unknown outcome means; `check` says what to look at on the register
+// before repeating an unconfirmed command. Empty when there is nothing to add
+// (accepted, nothing sent, the port lost: the link has told that).
+// `ack`: the AckResult that left an unconfirmed command unconfirmed.
+QString AnswerMessage(AnswerKind kind, int errorCode, const QString& check = QString(), int ack = -1);
+inline QString AnswerMessage(const Answer& answer, const QString& check = QString()) {
+    return AnswerMessage(answer.kind, answer.errorCode, check, answer.ack);
+}
 // Notes an exchange in the link's transfer log (when it has one).
 void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode = 0);
+
+// How a one-frame reply is read.
+struct RequestHow {
+    int alternative = 0;        // a second length the reply may have (the short information record)
+    bool answer = true;         // the reply is answered with a control frame
+    bool announceEmpty = true;  // "Pusta baza." when the register has nothing
+    bool tell = true;           // false: nothing shown, the caller tells the outcome
+};
+// A one-frame reply: what it was, and the frame when it was data.
+struct RequestReply {
+    AnswerKind kind = AnswerKind::NoAnswer;  // Accepted (data), Empty, Refused, NoAnswer, Damaged, PortLost, NotSent
+    Reply reply;
+    int errorCode = 0;
+    bool Data() const { return kind == AnswerKind::Accepted; }
+    QByteArray Payload() const { return reply.Payload(); }
+    int Length() const { return int(reply.frame.size()); }
+};
+// Sends a request and reads its one reply of replyLength bytes (or
+// how.alternative), checked whole; noted in the transfer log.
+RequestReply Request(RegisterLink& link, const Frame& request, int replyLength, const RequestHow& how = {});
+
+// The connection query to the register at `address`: true when it answered
+// with a sound 'A' frame. Noted in the transfer log like every exchange.
+bool QueryRegister(RegisterLink& link, uint8_t address, uint16_t number);
+
+// How the register is asked for a series of records.
+struct SeriesRequest {
+    uint8_t command;
+    int replyLength;             // each record's frame; the record is its payload
+    uint16_t frameNumber = 1;    // of the request
+    bool answerDamaged = true;   // a damaged frame is answered "rejected" before the read ends
+    bool announceEmpty = true;   // "Pusta baza." when the register has no records
+    bool tell = true;            // false: nothing shown, the caller tells the outcome
+    // A damaged frame is answered "next" and the series goes on (the cache
+    // dump keeps the packet's place); onDamaged hears of it.
+    std::function<void()> onDamaged = {};
+    int pauseBefore = 0;         // ms between the request and the first read
+    std::optional<Frame> request = {};  // the request frame, when it is not a plain table request
+};
+// How a series ended.
+struct SeriesEnd {
+    bool sent = false;       // the request went out
+    int last = ReplyStop;    // the last ReadReply result
+    bool complete = false;   // the register's own last frame, or its "nothing to send"
+    // Accepted (the whole series), Empty, or why it ended early: Stopped (a
+    // cancel), Refused, Damaged, NoAnswer, PortLost, NotSent.
+    AnswerKind kind = AnswerKind::NotSent;
+    int records = 0;
+    int errorCode = 0;       // when the register refused with an error frame
+    Reply reply;             // the last frame read
+};
+// Sends the request and reads its records until the last one, a failure or a
+// cancel; each record's payload (replyLength - 9 bytes) goes to onRecord.
+// Every frame is checked; the series is noted in the transfer log.
+SeriesEnd ReadSeries(RegisterLink& link, const SeriesRequest& request,
+                     const std::function<void(const QByteArray& payload)>& onRecord);
+
+// A run's start: the line is drained of anything still arriving, waiting a
+// moment for bytes under way (every exchange also drains what has arrived).
+void DrainLine(RegisterLink& link);
+
+// The electronic copy's raw text stream (it is not framed): the bytes that
+// come by the deadline, and the readiness byte sent back.
+int ReadStream(RegisterLink& link, uint8_t* dst, int n, RegisterLink::Deadline deadline);
+bool SendStreamByte(RegisterLink& link, uint8_t byte);
+// The buffer view's look at the port: up to n bytes already waiting, never
+// waiting for more.
+QByteArray TakeWaitingBytes(RegisterLink& link, int n);
 
 // A record of the image in its table's frame; Nothing for an empty slot.
 Answer TransactRecord(RegisterLink& link, WorkImage& image, RecordTable table, uint16_t frameNumber, int record,

@@ -8,6 +8,7 @@
 #include "common/prompts.h"
 #include "link/registererrors.h"
 #include "link/registerlink.h"
+#include "link/wire.h"
 
 void PrepareFrame(uint8_t* buffer, uint8_t address, int length, uint16_t number, uint8_t command) {
     buffer[0] = kStx;
@@ -51,151 +52,187 @@ bool Reply::LastFlag() const {
 }
 
 bool Reply::EmptyTable() const {
-    return frame.size() >= 8 && uint8_t(frame[2]) == 10 && uint8_t(frame[6]) == kAnswerCommand && frame[7] == 0x10;
+    return state == FrameState::Whole && frame.size() >= 8 && uint8_t(frame[2]) == 10 && uint8_t(frame[6]) == kAnswerCommand && frame[7] == 0x10;
+}
+
+bool Reply::Refused() const {
+    return state == FrameState::Whole && frame.size() >= 9 && frame.size() != 10 && uint8_t(frame[6]) == kAnswerCommand;
 }
 
 bool Reply::NothingToSend() const {
     return EmptyTable() ||
-           (frame.size() >= 8 && uint8_t(frame[2]) == 10 && uint8_t(frame[6]) == kAnswerCommand && frame[7] == 0x40);
+           (state == FrameState::Whole && frame.size() >= 8 && uint8_t(frame[2]) == 10 && uint8_t(frame[6]) == kAnswerCommand && frame[7] == 0x40);
 }
 
 namespace {
 
-bool IsAck(const uint8_t* f, uint8_t command, uint8_t status) {
-    return f[2] == 10 && f[6] == command && f[7] == status;
+using Deadline = RegisterLink::Deadline;
+
+// A frame's own checks: STX, the length it announces is the length that came,
+// the check byte and ETX.
+bool Sound(const QByteArray& f) {
+    const auto* rx = reinterpret_cast<const uint8_t*>(f.constData());
+    const int k = int(f.size());
+    return k >= 9 && rx[0] == kStx && FrameLength(rx) == k && FrameCrc8(rx, k) == rx[k - 2] && rx[k - 1] == kEtx;
 }
 
-// Reads a reply of `expected` bytes in stages: the header first; an 'A' answer of
-// 10 or 11 bytes (empty table, zero sales, register error) is taken the moment it
-// is complete instead of waiting out the time-out for bytes that never come.
-int ReadFrame(RegisterLink& link, uint8_t* rx, int expected) {
-    expected = qMin(expected, int(RegisterLink::kRxSize));
-    const auto deadline = link.ReadDeadline(expected);
-    int k = link.ReadUntil(rx, qMin(7, expected), deadline);
-    if (k < 7) return k;
-    int due = expected;
+// The header first, then the rest by the length the frame announces, so what
+// was begun is taken whole; where the header is not a frame's, `expected` bytes.
+QByteArray TakeBytes(RegisterLink& link, int expected, Deadline deadline) {
+    expected = qBound(9, expected, int(RegisterLink::kRxSize));
+    uint8_t rx[RegisterLink::kRxSize];
+    int k = LinkWire::ReadUntil(link, rx, 7, deadline);
+    if (k == 7) {
+        const int announced = FrameLength(rx);
+        const bool framed = rx[0] == kStx && announced >= 9 && announced <= RegisterLink::kRxSize;
+        const int due = framed ? announced : expected;
+        k += LinkWire::ReadUntil(link, rx + k, due - k, deadline);
+    }
+    return QByteArray(reinterpret_cast<const char*>(rx), k);
+}
+
+bool Complete(const QByteArray& f, int expected) {
+    if (f.size() < 7) return false;
+    const auto* rx = reinterpret_cast<const uint8_t*>(f.constData());
     const int announced = FrameLength(rx);
-    if (rx[6] == kAnswerCommand && (announced == 10 || announced == 11) && announced < expected)
-        due = announced;
-    return k + link.ReadUntil(rx + k, due - k, deadline);
+    const bool framed = rx[0] == kStx && announced >= 9 && announced <= RegisterLink::kRxSize;
+    return f.size() >= (framed ? announced : qBound(9, expected, int(RegisterLink::kRxSize)));
 }
 
-bool SendControl(RegisterLink& link, uint8_t status) { return link.Send(ControlFrame(status)); }
+// The lengths a reply may have beside the one asked for: the register's status
+// frame (10) and error frame (11), and its control frames.
+bool StatusLength(const QByteArray& f) {
+    const uint8_t command = uint8_t(f[6]);
+    return (command == kAnswerCommand && (f.size() == 10 || f.size() == 11)) ||
+           (command == kControlCommand && f.size() == 10);
+}
+
+TakenFrame Judge(const QByteArray& bytes, int expected, int alternative) {
+    TakenFrame t;
+    t.bytes = bytes;
+    if (!Complete(bytes, expected)) return t;
+    const int k = int(bytes.size());
+    const bool lengthOk = k == expected || (alternative > 0 && k == alternative) || StatusLength(bytes);
+    t.state = Sound(bytes) && lengthOk ? FrameState::Whole : FrameState::Damaged;
+    return t;
+}
+
+bool SendControl(RegisterLink& link, uint8_t status) { return LinkWire::Send(link, ControlFrame(status)); }
 
 }  // namespace
 
-Reply ReadReply(RegisterLink& link, int length, bool announceEmpty, bool tell) {
-    length = qMin(length, int(RegisterLink::kRxSize));
+TakenFrame TakeFrame(RegisterLink& link, int expected, int alternative) {
+    const int longest = qMax(expected, alternative);
+    return Judge(TakeBytes(link, longest, LinkWire::ReadDeadline(link, longest)), expected, alternative);
+}
+
+Reply ReadReply(RegisterLink& link, int length, bool announceEmpty, bool tell, bool answer, int alternative) {
+    length = qBound(9, length, int(RegisterLink::kRxSize));
     Prompts& prompts = link.prompts();
     auto say = [&](const QString& text) {
         if (tell) prompts.Message(text);
     };
-    uint8_t rx[RegisterLink::kRxSize] = {};
-    const int k = ReadFrame(link, rx, length);
+    const TakenFrame taken = TakeFrame(link, length, alternative);
     Reply reply;
-    reply.frame = QByteArray(reinterpret_cast<const char*>(rx), k);
+    reply.frame = taken.bytes;
+    reply.state = taken.state;
     auto result = [&](int r) {
         reply.result = r;
         return reply;
     };
-    if (k == 10 && rx[6] == kAnswerCommand && rx[7] == 0x10) {
-        if (announceEmpty) say(QStringLiteral("Pusta baza."));
-        return result(ReplyStop);
-    }
-    if (k == 10 && rx[6] == kAnswerCommand && rx[7] == 0x40) {
-        say(QStringLiteral("Zerowa wartość sprzedaży."));
-        return result(ReplyStop);
-    }
-    if ((k == 11 || k == length) && k > 8 && rx[6] == kAnswerCommand) {
-        reply.errorCode = rx[8];
-        if (tell) ShowRegisterError(prompts, rx[8]);
-        return result(ReplyStop);
-    }
-    if (k < length) {
+    const auto* rx = reinterpret_cast<const uint8_t*>(taken.bytes.constData());
+    const int k = int(taken.bytes.size());
+    if (taken.state == FrameState::Short) {
         // A lost port has told the user already.
         if (!link.Lost()) say(QStringLiteral("Brak komunikacji."));
         return result(ReplyStop);
     }
-    const uint8_t computed = FrameCrc8(rx, length);
-    if (computed != rx[length - 2]) {
-        // One fault, one message.
-        say(QStringLiteral("Błąd CRC!\nCRC kasy: ") + QString::number(rx[length - 2]) + QStringLiteral(" CRC PC: ") +
-            QString::number(computed));
+    if (taken.state == FrameState::Damaged) {
+        // Never believed, not even as "nothing to send". One fault, one message.
+        const uint8_t computed = k >= 9 ? FrameCrc8(rx, k) : 0;
+        say(QStringLiteral("Błąd CRC!\nCRC kasy: ") + QString::number(k >= 2 ? rx[k - 2] : 0) +
+            QStringLiteral(" CRC PC: ") + QString::number(computed));
         return result(ReplyBadCrc);
     }
+    if (rx[6] == kAnswerCommand && k == 10 && rx[7] == 0x10) {
+        if (announceEmpty) say(QStringLiteral("Pusta baza."));
+        return result(ReplyStop);
+    }
+    if (rx[6] == kAnswerCommand && k == 10 && rx[7] == 0x40) {
+        say(QStringLiteral("Zerowa wartość sprzedaży."));
+        return result(ReplyStop);
+    }
+    if (rx[6] == kAnswerCommand && (k == 11 || (k != 10 && (k == length || k == alternative)))) {
+        reply.errorCode = rx[8];
+        if (tell) ShowRegisterError(prompts, rx[8]);
+        return result(ReplyStop);
+    }
+    if (k != length && k != alternative) {
+        // A status or control frame that answers nothing asked for.
+        say(QStringLiteral("Brak komunikacji."));
+        return result(ReplyStop);
+    }
     if (FrameNumber(rx) & LastFrameFlag) {
-        SendControl(link, ControlComplete);
+        if (answer) SendControl(link, ControlComplete);
         return result(ReplyLast);
     }
     if (link.CancelRequested()) {
-        SendControl(link, ControlCancelled);
+        if (answer) SendControl(link, ControlCancelled);
         return result(ReplyLast);
     }
-    SendControl(link, ControlNext);
+    if (answer) SendControl(link, ControlNext);
     return result(ReplyRecord);
 }
 
 namespace {
 
-// Reads the ten bytes of an acknowledgement. A whole frame of another length
-// that comes first (a late data frame of an earlier command) is read by its
-// length and dropped, so it is never taken for this command's answer.
-int ReadAckBytes(RegisterLink& link, uint8_t* rx) {
-    const auto deadline = link.ReadDeadline(10);
+// The acknowledgement of a frame just sent: a status, control or error frame,
+// checked whole. A sound frame of another length that comes first (a late data
+// frame of an earlier command) is dropped, so it is never taken for this
+// command's answer.
+TakenFrame TakeAcknowledgement(RegisterLink& link, Deadline deadline) {
     for (;;) {
-        const int k = link.ReadUntil(rx, 10, deadline);
-        if (k < 10) return k;
-        const int announced = FrameLength(rx);
-        if (rx[0] != kStx || announced <= 11 || announced > RegisterLink::kRxSize) return k;
-        if (link.ReadUntil(rx + 10, announced - 10, deadline) < announced - 10) return 0;
-        if (FrameCrc8(rx, announced) != rx[announced - 2] || rx[announced - 1] != kEtx) return 0;
+        const QByteArray bytes = TakeBytes(link, 10, deadline);
+        if (bytes.size() > 11 && Sound(bytes)) continue;
+        return Judge(bytes, 10, 0);
     }
+}
+
+bool IsAck(const QByteArray& f, uint8_t command, uint8_t status) {
+    return f.size() == 10 && uint8_t(f[6]) == command && uint8_t(f[7]) == status;
 }
 
 // The common part of ReadAck and ReadAckWait; `wait` selects the differences.
 int ReadAcknowledgement(RegisterLink& link, bool wait, int* errorCode) {
-    uint8_t rx[RegisterLink::kRxSize] = {};
-    const int k = ReadAckBytes(link, rx);
-    if (k < 10) return AckNoReply;
-    if (rx[2] == 10) {
-        if (rx[6] == kAnswerCommand && rx[7] == 8) return AckBusy;
-        if (IsAck(rx, kControlCommand, 0)) return AckAccepted;
-        if (IsAck(rx, kControlCommand, 3)) return AckAcceptedEnd;
-        if (rx[6] == kAnswerCommand && rx[7] == 2) {
-            // Once the paper is in, the register's own answer is the outcome (a
-            // printed report must never be told as lost).
-            switch (PaperOutPrompt(link)) {
-                case 1: return AckPaperStopped;
-                case 0: return AckAccepted;
-                case 3: return AckAcceptedEnd;
-                default: return AckNoReply;
-            }
+    const TakenFrame t = TakeAcknowledgement(link, LinkWire::ReadDeadline(link, 10));
+    if (t.state == FrameState::Short) return AckNoReply;
+    if (t.state == FrameState::Damaged) return AckDamaged;
+    const QByteArray& f = t.bytes;
+    if (IsAck(f, kAnswerCommand, 8)) return AckBusy;
+    if (IsAck(f, kControlCommand, 0)) return AckAccepted;
+    if (IsAck(f, kControlCommand, 3)) return AckAcceptedEnd;
+    if (IsAck(f, kAnswerCommand, 2)) {
+        // Once the paper is in, the register's own answer is the outcome (a
+        // printed report must never be told as lost).
+        switch (PaperOutPrompt(link)) {
+            case 1: return AckPaperStopped;
+            case 0: return AckAccepted;
+            case 3: return AckAcceptedEnd;
+            case 4: return AckDamaged;
+            default: return AckNoReply;
         }
-        if (wait && rx[6] == kAnswerCommand && rx[7] == 4)
-            return BusyWait(link) == 1 ? AckAcceptedEnd : AckNoReply;
     }
-    if (rx[2] == 11) {
-        if (errorCode) *errorCode = rx[8];
-        if (wait) {
-            // The eleventh byte stays unread; the next FlushPort drains it.
-            ShowRegisterError(link.prompts(), rx[8]);
-        } else {
-            link.Read(1);
-        }
+    if (wait && IsAck(f, kAnswerCommand, 4)) return BusyWait(link) == 1 ? AckAcceptedEnd : AckNoReply;
+    if (f.size() == 11 && uint8_t(f[6]) == kAnswerCommand) {
+        // The whole error frame is read either way: its last byte left behind
+        // would shift the next exchange's answer.
+        if (errorCode) *errorCode = uint8_t(f[8]);
+        if (wait) ShowRegisterError(link.prompts(), uint8_t(f[8]));
         return AckRegisterError;
     }
-    if (FrameCrc8(rx, 10) != rx[8]) return AckNoReply;
-    if (rx[6] == kControlCommand && rx[7] == 1) return AckRejectedFrame;
-    if (rx[6] == kControlCommand && rx[7] == 2) return AckRejectedOrder;
+    if (IsAck(f, kControlCommand, 1)) return AckRejectedFrame;
+    if (IsAck(f, kControlCommand, 2)) return AckRejectedOrder;
     return AckNoReply;
-}
-
-// A 10-byte control frame from the register, or nothing.
-bool ReadControl(RegisterLink& link, uint8_t* status) {
-    const QByteArray r = link.Read(10);
-    if (r.size() < 10 || uint8_t(r[6]) != kControlCommand) return false;
-    *status = uint8_t(r[7]);
-    return true;
 }
 
 }  // namespace
@@ -212,11 +249,18 @@ int PaperOutPrompt(RegisterLink& link) {
         SendUserAbort(link);
         return 1;
     }
-    uint8_t status = 0xFF;
-    if (ReadControl(link, &status)) {
-        if (status == 0) return 0;
-        if (status == 3) return 3;
+    // The register may print the whole report before it answers: its answer is
+    // awaited that long, in slices, so the window stays alive meanwhile.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(link.clock().TimeoutMs(kPrintWaitMs));
+    while (!LinkWire::WaitForInput(link, std::min(end, std::chrono::steady_clock::now() + std::chrono::milliseconds(250)))) {
+        link.Pump();
+        // Given up on (Anuluj, a lost port, the time): the outcome stays unknown.
+        if (link.Lost() || link.CancelRequested() || std::chrono::steady_clock::now() >= end) return 2;
     }
+    const TakenFrame t = TakeAcknowledgement(link, LinkWire::ReadDeadline(link, 10));
+    if (t.state == FrameState::Damaged) return 4;
+    if (IsAck(t.bytes, kControlCommand, 0)) return 0;
+    if (IsAck(t.bytes, kControlCommand, 3)) return 3;
     return 2;
 }
 
@@ -224,12 +268,14 @@ int BusyWait(RegisterLink& link) {
     int misses = 0;
     for (;;) {
         link.clock().Sleep(200);
-        const QByteArray r = link.Read(10);
-        if (r.size() < 10) {
+        const TakenFrame t = TakeAcknowledgement(link, LinkWire::ReadDeadline(link, 10));
+        if (t.state == FrameState::Short) {
             if (++misses >= 2) return 0;
             continue;
         }
-        if (uint8_t(r[6]) == kControlCommand && (r[7] == 0 || r[7] == 3)) return 1;
+        // A damaged frame is no acceptance: the wait goes on.
+        if (t.state == FrameState::Whole && (IsAck(t.bytes, kControlCommand, 0) || IsAck(t.bytes, kControlCommand, 3)))
+            return 1;
     }
 }
 

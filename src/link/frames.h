@@ -34,6 +34,7 @@ enum AckResult {
     AckRegisterError = 5,
     AckBusy = 6,
     AckPaperStopped = 8,
+    AckDamaged = 9,  // a whole answer came, but its check byte, ETX or length is wrong
 };
 
 // Writes bytes 0-6, zeroes the payload and the check byte, ETX at L - 1.
@@ -75,27 +76,53 @@ private:
 // The PC's control frame: the status it gives the register's last frame.
 Frame ControlFrame(uint8_t status);
 
+// How a frame read ended: a whole frame whose length, check byte and ETX hold;
+// fewer bytes than its length by the deadline (silence, or a truncated frame);
+// or a whole frame that fails a check, which is never believed.
+enum class FrameState { Whole, Short, Damaged };
+
 // A data frame as read: its ReadReply result and the bytes that came.
 struct Reply {
     int result = ReplyStop;
     QByteArray frame;
     int errorCode = 0;  // the register's code when it answered with an error
+    FrameState state = FrameState::Short;
     // The payload of a frame of the expected length (bytes 7 to L - 2).
     QByteArray Payload() const { return frame.size() > 9 ? frame.mid(7, frame.size() - 9) : QByteArray(); }
     bool LastFlag() const;
     // The register's 'A' answer that it has nothing to send: an empty table, or no sales.
     bool NothingToSend() const;
     bool EmptyTable() const;
+    // The register's error frame, checked whole: errorCode holds its code.
+    bool Refused() const;
 };
+
+// Reads one frame: its header, then the rest by the length it announces (a
+// status or control frame of 10 bytes, an error frame of 11, otherwise
+// `expected`, or one of `alternative` lengths), so a frame once begun is taken
+// whole and leaves no byte for the next exchange. Nothing about it is believed
+// unless it comes back Whole.
+struct TakenFrame {
+    FrameState state = FrameState::Short;
+    QByteArray bytes;
+};
+TakenFrame TakeFrame(RegisterLink& link, int expected, int alternative = 0);
 
 // Reads one data frame of exactly L bytes and answers it. An empty table is
 // announced with "Pusta baza." unless announceEmpty is false; with tell false
-// nothing is shown at all and the caller tells the outcome.
-Reply ReadReply(RegisterLink& link, int length, bool announceEmpty = true, bool tell = true);
+// nothing is shown at all and the caller tells the outcome. A status or error
+// frame is believed only when its check byte holds; a damaged one is ReplyBadCrc.
+// With answer false the frame is not answered with a control frame.
+Reply ReadReply(RegisterLink& link, int length, bool announceEmpty = true, bool tell = true, bool answer = true,
+                int alternative = 0);
 // The 10-byte acknowledgement of a frame just sent (an AckResult); the register's
 // code of an error answer goes to errorCode.
 int ReadAck(RegisterLink& link, int* errorCode = nullptr);
 int ReadAckWait(RegisterLink& link, int* errorCode = nullptr);
+// After "Tak" the register's answer is awaited while the report prints: this
+// long at most (the window stays alive meanwhile). 0 or 3 accepted, 2 no
+// answer, 4 a damaged answer, 1 the user stopped.
+constexpr int kPrintWaitMs = 30000;
 int PaperOutPrompt(RegisterLink& link);
 int BusyWait(RegisterLink& link);
 void SendUserAbort(RegisterLink& link);

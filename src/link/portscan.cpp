@@ -1,5 +1,7 @@
 #include "link/portscan.h"
 
+#include "link/exchange.h"
+
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/registerlink.h"
@@ -30,14 +32,11 @@ QList<FoundRegister> ScanPorts(RegisterLink& link, const QList<int>& ports, cons
             probe.port = port;
             if (!link.OpenProbe(probe)) continue;
             if (how.probing) how.probing(port, address);
-            if (link.Send(QueryFrame(uint8_t(address), how.frameNumber))) {
-                const QByteArray answer = link.Read(10);
-                if (answer.size() == 10 && uint8_t(answer[0]) == kStx && uint8_t(answer[6]) == kAnswerCommand) {
-                    found.append({port, address});
-                    if (how.firstOnly) {
-                        link.CloseProbe();
-                        return found;
-                    }
+            if (QueryRegister(link, uint8_t(address), how.frameNumber)) {
+                found.append({port, address});
+                if (how.firstOnly) {
+                    link.CloseProbe();
+                    return found;
                 }
             }
             link.CloseProbe();

@@ -161,9 +161,15 @@ void RegisterLink::PortLost() {
     if (lost_) return;
     lost_ = true;
     lostTold_ = true;
-    prompts_.Message(QStringLiteral("Utracono połączenie z kasą (COM") + QString::number(port) +
-                     QStringLiteral(")."));
+    const QString message = QStringLiteral("Utracono połączenie z kasą (COM") + QString::number(port) + QStringLiteral(").");
+    if (holdLoss_) heldLoss_ = message;
+    else prompts_.Message(message);
     if (user) emit lost(settings_.port);
+}
+
+void RegisterLink::HoldLossMessage(bool hold) {
+    holdLoss_ = hold;
+    if (!hold && !heldLoss_.isEmpty()) prompts_.Message(TakeLossMessage());
 }
 
 bool RegisterLink::Configure() {
@@ -392,6 +398,27 @@ QByteArray RegisterLink::Read(int n) {
     return bytes;
 }
 
+bool RegisterLink::WaitForInput(Deadline deadline) {
+    for (;;) {
+        if (fd_ < 0) return false;
+        if (BytesWaiting() > 0) return true;
+        const int left = MsUntil(deadline);
+        if (left <= 0) return false;
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, left);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        if (p.revents & (POLLERR | POLLNVAL)) {
+            PortLost();
+            return false;
+        }
+        if (p.revents & POLLIN) return true;
+        // A hung-up line answers at once: the slice is waited out instead.
+        ::poll(nullptr, 0, left);
+        return false;
+    }
+}
+
 QByteArray RegisterLink::TakeWaiting(int n) {
     // A look at the port: what is taken is not kept as a reply.
     n = qMin(n, BytesWaiting());
@@ -407,6 +434,21 @@ int RegisterLink::BytesWaiting() const {
     int n = 0;
     if (::ioctl(fd_, FIONREAD, &n) != 0) return 0;
     return n;
+}
+
+int RegisterLink::DrainWaiting() {
+    if (fd_ < 0) return 0;
+    int drained = 0;
+    uint8_t bytes[256];
+    for (;;) {
+        const ssize_t r = ::read(fd_, bytes, sizeof bytes);
+        if (r > 0) {
+            drained += int(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        return drained;
+    }
 }
 
 int RegisterLink::FlushPort() {

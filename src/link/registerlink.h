@@ -80,6 +80,16 @@ public:
         --runDepth_;
         if (log_) log_->EndRun();
     }
+    // A window that tells a lost port within its own outcome ("... Pobieranie
+    // nie zostało ukończone ...") holds the link's message back meanwhile and
+    // takes it; one held and never taken is shown when the hold ends.
+    void HoldLossMessage(bool hold);
+    QString TakeLossMessage() {
+        QString m;
+        m.swap(heldLoss_);
+        return m;
+    }
+
     // Where every exchange is noted; none: nothing is noted.
     void SetLog(TransferLog* log) { log_ = log; }
     TransferLog* Log() const { return log_; }
@@ -94,30 +104,22 @@ public:
     void SetLineWait(std::function<bool()> wait) { waitForLine_ = std::move(wait); }
     bool HasLineWait() const { return bool(waitForLine_); }
 
-    // The frame with the link's address (or its own), as one write.
-    bool Send(const Frame& frame);
-    // Mode 1 writes length bytes; mode 0 the zero-terminated text in the buffer,
-    // never looking past length bytes. 0 when all was written, 1 otherwise.
-    int SendBytes(uint8_t* buffer, int mode, int length);
-    // Discards pending input: 0, or 1 when input was still arriving.
-    int FlushPort();
+    // Called between the slices of a long wait for the register's answer (a
+    // report that prints once the paper is back), so the window can handle its
+    // events and its Anuluj be pressed.
+    void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    void Pump() {
+        if (pump_) pump_();
+    }
+
     // 1 line error, 2 output held, 0 otherwise.
     int LineState();
 
     void SetTimeouts(const CommTimeouts& t) { timeouts_ = t; }
     const CommTimeouts& Timeouts() const { return timeouts_; }
-
-    // A read of up to n bytes: its deadline follows the read time-outs in force.
     using Deadline = std::chrono::steady_clock::time_point;
-    Deadline ReadDeadline(int n) const;
-    // Reads into dst until n bytes are in or the deadline passes; the count read.
-    int ReadUntil(uint8_t* dst, int n, Deadline deadline);
-    // Up to n bytes under the read time-outs in force.
-    QByteArray Read(int n);
-    // Bytes waiting at the port, 0 when none or closed.
+    // Bytes waiting at the port, 0 when none or closed (the buffer view).
     int BytesWaiting() const;
-    // Takes up to n bytes that are already waiting, without waiting for more.
-    QByteArray TakeWaiting(int n);
     // A copy of the receive buffer: the register's bytes since the program last
     // wrote, over what was there before.
     QByteArray LastBytes() const { return QByteArray(reinterpret_cast<const char*>(rx_), kRxSize); }
@@ -138,6 +140,29 @@ signals:
     void lost(int port);
 
 private:
+    // Only the exchange unit touches bytes on the wire (link/wire.h).
+    friend struct LinkWire;
+    // The frame with the link's address (or its own), as one write.
+    bool Send(const Frame& frame);
+    // Mode 1 writes length bytes; mode 0 the zero-terminated text in the buffer,
+    // never looking past length bytes. 0 when all was written, 1 otherwise.
+    int SendBytes(uint8_t* buffer, int mode, int length);
+    // Discards pending input: 0, or 1 when input was still arriving.
+    int FlushPort();
+    // Discards what has already arrived, without waiting: every exchange starts
+    // from a clean line at no cost. The count discarded.
+    int DrainWaiting();
+    // A read of up to n bytes: its deadline follows the read time-outs in force.
+    Deadline ReadDeadline(int n) const;
+    // Reads into dst until n bytes are in or the deadline passes; the count read.
+    int ReadUntil(uint8_t* dst, int n, Deadline deadline);
+    // Up to n bytes under the read time-outs in force.
+    QByteArray Read(int n);
+    // True once a byte is waiting, false at the deadline (or with no port).
+    bool WaitForInput(Deadline deadline);
+    // Takes up to n bytes that are already waiting, without waiting for more.
+    QByteArray TakeWaiting(int n);
+
     // Writes n bytes within totalMs: the count written, or -1 with errno set.
     int WriteWithin(const uint8_t* data, int n, int totalMs);
     int OpenHandle(const PortSettings& wanted);  // 0, or an OpenFailureText reason
@@ -155,6 +180,9 @@ private:
     uint8_t address_ = 1;
     bool cancel_ = false;
     std::function<bool()> waitForLine_;
+    std::function<void()> pump_;
+    bool holdLoss_ = false;
+    QString heldLoss_;
     TransferLog* log_ = nullptr;
     uint8_t rx_[kRxSize] = {};
     int rxAt_ = 0;  // where the next byte read lands in rx_

@@ -41,7 +41,7 @@ void TPobieranieNaglowka::Button1Click() {
     TransferScope scope(this);
     if (!scope) return;
     QByteArray block;
-    ReadRecordSeries(s_.link, SeriesRequest{'N', 268, 0x8001, true}, [&](const QByteArray& payload) { block = payload; });
+    ReadSeries(s_.link, SeriesRequest{'N', 268, 0x8001, true}, [&](const QByteArray& payload) { block = payload; });
     if (block.isEmpty()) return;  // the display stays as it was
     // Each line is the string of its non-zero bytes; a 0x01 marker is not shown:
     // the character after it is, large, as the editor shows it.

@@ -111,9 +111,7 @@ void TDodatkoweUstawienia::Button1Click() {
 void TDodatkoweUstawienia::Button2Click() {
     TransferScope scope(this);
     if (!scope) return;
-    RegisterLink& link = s_.link;
-    link.FlushPort();
     // The reply's layout is not known well enough to fill the form from it: a
     // guess sent back would program the register wrongly. It is acknowledged.
-    if (link.Send(RequestFrame(0x8001, 0x03, 1))) ReadReply(link, 30);
+    Request(s_.link, RequestFrame(0x8001, 0x03, 1), 30);
 }

@@ -150,23 +150,23 @@ void TSciaganieSprzedazy::BitBtn2Click() {
     if (!scope) return;
     RegisterLink& link = s_.link;
     // A late frame of the download must not pass for the answer to the clearing.
-    const Answer a = Transact(link, SalesClearFrame(), Exchange{true, true, AckStyle::Plain, 0, -1, {}});
+    Exchange how{true, true, AckStyle::Plain, 0, -1, {}};
+    how.effect = true;  // silence, a busy or a damaged answer: the register may clear all the same
+    const Answer a = Transact(link, SalesClearFrame(), how);
     if (!a.Sent()) return;
-    const int r = a.ack;
-    if (r == AckAccepted || r == AckAcceptedEnd) {
+    if (a.Accepted()) {
         // The list now shows sales the register no longer holds.
         shown_ = Shown::Nothing;
         s_.prompts.Message(QStringLiteral("Sprzedaż skasowana"));
         return;
     }
-    if (r == AckNoReply) {
-        if (!link.Lost())
-            s_.prompts.Message(QStringLiteral("Kasa nie odpowiedziała. Nie wiadomo, czy sprzedaż została skasowana "
-                                              "- ściągnij sprzedaż, aby to sprawdzić."));
+    if (a.kind == AnswerKind::Unconfirmed) {
+        if (!link.Lost()) s_.prompts.Message(SalesClearUnconfirmed());
         return;
     }
     QString text = QStringLiteral("Sprzedaż nie została skasowana.");
-    if (r == AckRegisterError) text += QLatin1Char('\n') + RegisterErrorMessage(a.errorCode);
+    const QString why = AnswerMessage(a);
+    if (!why.isEmpty()) text += QLatin1Char('\n') + why;
     s_.prompts.Message(text);
 }
 

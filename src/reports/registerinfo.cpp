@@ -1,10 +1,13 @@
 #include "reports/registerinfo.h"
 
+#include <iterator>
+
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/text.h"
 #include "image/fields.h"
 #include "link/commands.h"
+#include "link/exchange.h"
 #include "link/registerlink.h"
 
 namespace {
@@ -53,6 +56,8 @@ const Field kFields[] = {
     {"Label48", 112, 105, 1, Shown::PortUsb},
     {"Label43", 113, -1, 2, Shown::Number16},
 };
+
+static_assert(std::size(kFields) == size_t(InfoField::ECopyCardSize) + 1, "one field per InfoField, in its order");
 
 QString YesNo(uint8_t b) { return b ? QStringLiteral("TAK") : QStringLiteral("NIE"); }
 
@@ -142,6 +147,11 @@ const QList<InfoGroup>& InformationGroups() {
     return groups;
 }
 
+QString RegisterInformation::Text(InfoField field) const {
+    const int at = int(field);
+    return at < values.size() ? values[at].text.value_or(QString()) : QString();
+}
+
 QString RegisterInformation::Text(const char* label) const {
     for (const InfoValue& v : values)
         if (qstrcmp(v.label, label) == 0) return v.text.value_or(QString());
@@ -167,21 +177,17 @@ RegisterInformation DecodeInformation(const QByteArray& payload, bool longRecord
 }
 
 std::optional<RegisterInformation> ReadInformation(RegisterLink& link) {
-    link.FlushPort();
-    auto none = [&]() -> std::optional<RegisterInformation> {
-        if (!link.Lost()) link.prompts().Message(QStringLiteral("Brak komunikacji"));
+    // The record comes in one of two lengths, which its header tells; it is
+    // checked whole and, as the register expects, not answered.
+    const RequestReply r = Request(link, RequestFrame(0x8001, 'I', 0), kLongInfoFrame,
+                                   RequestHow{kShortInfoFrame, false, false, false});
+    if (!r.Data()) {
+        const QString why = AnswerMessage(r.kind, r.errorCode);
+        if (!link.Lost() && r.kind != AnswerKind::NotSent)
+            link.prompts().Message(why.isEmpty() ? QStringLiteral("Brak komunikacji") : why);
         return std::nullopt;
-    };
-    if (!link.Send(RequestFrame(0x8001, 'I', 0))) return none();
-    // The record comes in one of two lengths, which its header tells.
-    QByteArray frame = link.Read(4);
-    if (frame.size() < 4) return none();
-    const int length = uint8_t(frame[2]);
-    if (length != kLongInfoFrame && length != kShortInfoFrame) return none();
-    // The whole record or nothing: a short read would show bytes of an older reply.
-    frame += link.Read(length - 4);
-    if (frame.size() < length) return none();
-    return DecodeInformation(frame.mid(7, length - 9), length == kLongInfoFrame);
+    }
+    return DecodeInformation(r.Payload(), r.Length() == kLongInfoFrame);
 }
 
 QByteArray AdditionalSettingsPayload(const AdditionalSettings& s) {

@@ -11,6 +11,15 @@ class RegisterLink;
 constexpr int kLongInfoFrame = 124;
 constexpr int kShortInfoFrame = 115;
 
+// The record's values, in the order they are decoded.
+enum class InfoField {
+    SoftwareVersion, ProgramMemory, UniqueNumber, Nip, FiscalMemorySignature, Mode, MemoryState, LastFiscalWrite,
+    DailyReportTime, DailyReportNumber, ECopyMedium, RamResets, ReceiptsSinceDaily, ReceiptsSinceFiscalization,
+    SaleStarted, ServiceMode, HeaderProgrammed, VatRateWrites, RegisterNumber, CashierLoggedIn, RecordCurrency,
+    RecordCurrencyDate, CurrencyChangePlanned, NewRecordCurrency, CurrencyChangeDate, PortComA, PortComB, PortUsb,
+    ECopyCardSize,
+};
+
 // One value label and what it shows; no text where the record's value has no
 // name (the label keeps what it showed).
 struct InfoValue {
@@ -21,7 +30,8 @@ struct RegisterInformation {
     QList<InfoValue> values;
     bool changePlanned = false;  // enables the labels of the planned currency change
     bool longRecord = false;     // which of the two layouts it came in
-    QString Text(const char* label) const;
+    QString Text(const char* label) const;  // by the window's value label
+    QString Text(InfoField field) const;
 };
 // payload: the frame from offset 7; longRecord: the 124-byte layout. Short input
 // reads as zeros.
@@ -41,8 +51,8 @@ struct InfoGroup {
 };
 const QList<InfoGroup>& InformationGroups();
 
-// Asks for the record: nullopt (and "Brak komunikacji" shown) when no complete
-// record of either length came.
+// Asks for the record: nullopt when no sound record of either length came
+// ("Brak komunikacji", or why, shown unless the port was lost).
 std::optional<RegisterInformation> ReadInformation(RegisterLink& link);
 
 // The 22 bytes of the additional settings, from the fourteen lists' positions and

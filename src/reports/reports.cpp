@@ -139,7 +139,9 @@ ReportResult RunReport(RegisterLink& link, const ReportDescription& d, const Rep
 }
 
 ReportResult SendReport(RegisterLink& link, const Frame& frame) {
-    const Answer a = Transact(link, frame, Exchange{true, true, AckStyle::Wait, 0, -1, {}});
+    Exchange how{true, true, AckStyle::Wait, 0, -1, {}};
+    how.effect = true;  // a report may print though its acknowledgement is lost
+    const Answer a = Transact(link, frame, how);
     switch (a.ack) {
         case AckAccepted:
         case AckAcceptedEnd: return ReportResult::Sent;
@@ -148,6 +150,11 @@ ReportResult SendReport(RegisterLink& link, const Frame& frame) {
         default: break;
     }
     if (!a.Sent()) return ReportResult::NotSent;
-    if (!link.Lost()) link.prompts().Message(QStringLiteral("Brak komunikacji"));
-    return ReportResult::NoAnswer;
+    if (a.kind == AnswerKind::Rejected) {
+        link.prompts().Message(AnswerMessage(a));
+        return ReportResult::NoAnswer;
+    }
+    if (!link.Lost())
+        link.prompts().Message(AnswerMessage(a, QStringLiteral("sprawdź, czy kasa wydrukowała raport")));
+    return ReportResult::Unconfirmed;
 }

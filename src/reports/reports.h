@@ -71,7 +71,9 @@ Checked2 CheckGoodsNumbers(const QString& from, const QString& to);
 // The question asked before a zeroing report goes out.
 QString ZeroingQuestion();
 
-enum class ReportResult { Sent, NotSent, Refused, NoAnswer, Stopped };
+// Unconfirmed: sent, and no sound answer came; the register may have printed
+// it (a second zeroing report must not follow unchecked).
+enum class ReportResult { Sent, NotSent, Refused, NoAnswer, Stopped, Unconfirmed };
 // Drains the port, sends the report and reads its acknowledgement: register
 // errors, paper and a busy register are handled and shown by the reading.
 ReportResult RunReport(RegisterLink& link, const ReportDescription& d, const ReportParameters& p);

@@ -49,3 +49,8 @@ ReadOutcome ReadSales(RegisterLink& link, bool nonZeroOnly, SalesTable& table,
     return ReadRegisterTable(link, SeriesRequest{uint8_t(nonZeroOnly ? 'X' : 'Y'), sales::kReplyLength, 0x8001, false},
                              table, progress);
 }
+
+QString SalesClearUnconfirmed() {
+    return QStringLiteral("Kasa nie potwierdziła skasowania. Nie wiadomo, czy sprzedaż została skasowana - ściągnij "
+                          "sprzedaż, aby to sprawdzić.");
+}

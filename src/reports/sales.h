@@ -25,6 +25,10 @@ QString SalesListRow(const QByteArray& record);
 // The heading "Numer;Nazwa;PTU;Ilość;Wartość;" and one line per present slot,
 // LF line ends, names in Windows-1250 as the register keeps them.
 QByteArray SalesCsv(const SalesTable& table);
+// The clearing was sent and no sound answer came (silence, busy, a damaged
+// answer): the register may have cleared. Said the same by the window and the
+// command line.
+QString SalesClearUnconfirmed();
 
 // Reads the register's sales: only goods with sales, or every goods record.
 ReadOutcome ReadSales(RegisterLink& link, bool nonZeroOnly, SalesTable& table,

@@ -21,9 +21,11 @@ QStringList TurnoverLines(const QByteArray& record) {
 }
 
 bool ReadTurnover(RegisterLink& link, const std::function<void(const QStringList&)>& onLines) {
-    const int last = ReadRecordSeries(link, SeriesRequest{0x06, turnover::kReplyLength, 0x8001, true},
-                                      [&](const QByteArray& record) { onLines(TurnoverLines(record)); });
-    if (last != ReplyStop) return true;
-    link.prompts().Message(QStringLiteral("Wystapił błąd transmisji"));
+    const int last = ReadSeries(link, SeriesRequest{0x06, turnover::kReplyLength, 0x8001, true},
+                                [&](const QByteArray& record) { onLines(TurnoverLines(record)); })
+                         .last;
+    if (last == ReplyLast || last == ReplyRecord) return true;
+    // A damaged frame has been told already (and is no turnover read).
+    if (last != ReplyBadCrc) link.prompts().Message(QStringLiteral("Wystapił błąd transmisji"));
     return false;
 }

@@ -76,10 +76,9 @@ QString FirstDifference(const QByteArray& sent, const QByteArray& read) {
 // Reads one series and keeps its payloads; nullopt when it did not come whole.
 std::optional<QList<QByteArray>> ReadBack(RegisterLink& link, uint8_t command, int replyLength, uint16_t frame) {
     QList<QByteArray> records;
-    bool whole = false;
-    ReadRecordSeries(link, SeriesRequest{command, replyLength, frame, true, false, false},
-                     [&](const QByteArray& payload) { records << payload; }, &whole);
-    if (!whole) return std::nullopt;
+    const SeriesEnd end = ReadSeries(link, SeriesRequest{command, replyLength, frame, true, false, false},
+                                     [&](const QByteArray& payload) { records << payload; });
+    if (!end.complete) return std::nullopt;
     return records;
 }
 
@@ -109,14 +108,11 @@ StepResult PortTest(RegisterLink& link) {
     if (!link.IsOpen() && link.Port() == kNoPort) return Fail(QStringLiteral("nie wybrano portu"));
     // Opening forgets the port when it fails: the reason names it.
     if (!link.IsOpen() && link.OpenRegisterPort(false) != 0) return Fail(link.LastOpenFailure());
-    link.FlushPort();
+    DrainLine(link);
     QElapsedTimer timer;
     timer.start();
-    if (!link.Send(QueryFrame(link.Address(), kSingleFrame))) return Fail(QStringLiteral("nie wysłano zapytania"));
-    const QByteArray answer = link.Read(10);
+    const bool ok = QueryRegister(link, link.Address(), kSingleFrame);
     const qint64 ms = timer.elapsed();
-    const bool ok = answer.size() == 10 && uint8_t(answer[0]) == kStx && uint8_t(answer[6]) == kAnswerCommand;
-    LogExchange(link, kAnswerCommand, -1, ok ? QStringLiteral("odpowiedź po %1 ms").arg(ms) : AnswerText(AnswerKind::NoAnswer));
     if (!ok) return Fail(QStringLiteral("kasa nie odpowiada na COM%1, adres %2").arg(link.Port()).arg(link.Address()));
     return Pass(QStringLiteral("COM%1, adres %2, odpowiedź po %3 ms").arg(link.Port()).arg(link.Address()).arg(ms));
 }
@@ -135,7 +131,7 @@ StepResult MemoryTest(RegisterLink& link, BenchRun& run) {
     const QString layoutText = run.info->longRecord ? QStringLiteral("rekord 124 B") : QStringLiteral("rekord 115 B");
     if (!bad.isEmpty()) return Fail(layoutText + QStringLiteral(", błędne pola: ") + bad.join(QStringLiteral(", ")));
     return Pass(layoutText + QStringLiteral(", wszystkie pola poprawne, numer unikatowy ") +
-                run.info->Text("Label26").trimmed());
+                run.info->Text(InfoField::UniqueNumber).trimmed());
 }
 
 StepResult ClockStep(RegisterLink& link) {
@@ -156,7 +152,7 @@ StepResult CurrencyStep(RegisterLink& link, WorkImage& image) {
     if (!a.Accepted()) return Fail(Why(a));
     const auto info = ReadInformation(link);
     if (!info) return Fail(QStringLiteral("nie odczytano danych informacyjnych"));
-    if (!info->changePlanned || info->Text("Label54").trimmed() != symbol)
+    if (!info->changePlanned || info->Text(InfoField::NewRecordCurrency).trimmed() != symbol)
         return Fail(QStringLiteral("kasa nie zapisała zmiany na ") + symbol);
     return Pass(symbol + QStringLiteral(" od ") + today.toString(Qt::ISODate));
 }
@@ -295,13 +291,13 @@ QString BenchOutcome(const QList<StepResult>& results) {
 
 QStringList ServiceRecordLines(const QDateTime& when, const std::optional<RegisterInformation>& info,
                                const QList<StepResult>& results) {
-    auto field = [&](const char* label) { return info ? info->Text(label).trimmed() : QStringLiteral("nie odczytano"); };
+    auto field = [&](InfoField label) { return info ? info->Text(label).trimmed() : QStringLiteral("nie odczytano"); };
     QStringList lines{QStringLiteral("PROTOKÓŁ SERWISOWY - PROGRAMOWANIE NOWEGO PAKIETU"),
                       QString(),
                       QStringLiteral("Data:                  ") + when.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                      QStringLiteral("Numer unikatowy:       ") + field("Label26"),
-                      QStringLiteral("Wersja oprogramowania: ") + field("Label25"),
-                      QStringLiteral("Numer kasy:            ") + field("Label41"),
+                      QStringLiteral("Numer unikatowy:       ") + field(InfoField::UniqueNumber),
+                      QStringLiteral("Wersja oprogramowania: ") + field(InfoField::SoftwareVersion),
+                      QStringLiteral("Numer kasy:            ") + field(InfoField::RegisterNumber),
                       QString()};
     const QList<BenchStep> order = BenchStepOrder();
     for (int i = 0; i < order.size(); ++i)

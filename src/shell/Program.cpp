@@ -45,6 +45,8 @@ bool Program::Start(const QString& lockPath) {
         auto* wait = forms.Get<TCzekajNaRS>(QStringLiteral("TCzekajNaRS"));
         return wait && wait->exec() == QDialog::Accepted;
     });
+    // While a report prints before the register answers, the window stays alive.
+    link.SetPump([] { QCoreApplication::processEvents(); });
     splash.reset();
     return true;
 }

@@ -184,41 +184,17 @@ ReadOutcome ReadRegisterTable(RegisterLink& link, const SyncMember& m, RegisterT
     return ReadRegisterTable(link, m.command, m.replyLength, mirror, progress);
 }
 
-int ReadRecordSeries(RegisterLink& link, const SeriesRequest& request,
-                     const std::function<void(const QByteArray&)>& onRecord, bool* complete) {
-    link.FlushPort();
-    link.Send(RequestFrame(request.frameNumber, request.command, 0));
-    int read = 0;
-    for (;;) {
-        const Reply reply = ReadReply(link, request.replyLength, request.announceEmpty, request.tell);
-        const int last = reply.result;
-        if (last == ReplyRecord || last == ReplyLast) {
-            onRecord(reply.Payload());
-            ++read;
-        }
-        if (last == ReplyBadCrc && request.answerDamaged) link.Send(ControlFrame(ControlRejected));
-        if (last != ReplyRecord) {
-            // A cancel also ends on ReplyLast; only the register's own last frame
-            // (or its "nothing to send") means the whole table came.
-            const bool whole = (last == ReplyLast && reply.LastFlag()) || (last == ReplyStop && reply.NothingToSend());
-            if (complete) *complete = whole;
-            LogExchange(link, request.command, read,
-                        (whole ? QStringLiteral("odczytano, rekordów: ") : QStringLiteral("odczyt przerwany, rekordów: ")) +
-                            QString::number(read));
-            return last;
-        }
-    }
-}
-
 ReadOutcome ReadRegisterTable(RegisterLink& link, const SeriesRequest& request, RegisterTableMirror& mirror,
                               const std::function<void(int)>& progress) {
     ReadOutcome out;
     mirror.Clear();
-    out.last = ReadRecordSeries(link, request, [&](const QByteArray& record) {
+    const SeriesEnd end = ReadSeries(link, request, [&](const QByteArray& record) {
         if (mirror.Store(record)) ++out.stored;
         else ++out.skipped;  // a number with no slot is never stored
         if (progress) progress(out.stored);
-    }, &out.complete);
+    });
+    out.last = end.last;
+    out.complete = end.complete;
     return out;
 }
 
@@ -231,7 +207,6 @@ WriteOutcome WriteRecords(RegisterLink& link, WorkImage& image, const WriteRules
                           uint8_t confirm, bool fast, const WriteEvents& events) {
     WriteOutcome out;
     WritePacing pacing(fast);
-    link.FlushPort();
     uint16_t frame = 1;
     for (const TickedRow& t : ticked) {
         if (link.CancelRequested() && !rules.cancelSendsLast) break;
@@ -240,7 +215,8 @@ WriteOutcome WriteRecords(RegisterLink& link, WorkImage& image, const WriteRules
         // Where the number rises per ticked row, the busy pause looks at the
         // number it has already risen to.
         const int tested = rules.numbering == WriteNumbering::TickedRows ? (frame & 0x7FFF) + 1 : frame;
-        const Exchange how{false, true, rules.ackStyle, pacing.Fixed(rules.ackPause),
+        // The run's first frame drains the line of anything still arriving.
+        const Exchange how{out.done == 0, true, rules.ackStyle, pacing.Fixed(rules.ackPause),
                            (tested & 0xFF) == 1 ? rules.busyLong : rules.busyShort, events.busy};
         const Answer a = rules.frame ? Transact(link, rules.frame(image, frame, t.number, confirm), how, t.number)
                                      : TransactRecord(link, image, rules.table, frame, t.number, confirm, how);
@@ -253,7 +229,6 @@ WriteOutcome WriteRecords(RegisterLink& link, WorkImage& image, const WriteRules
         if (events.answered) events.answered(t, a);
         if (a.ack == AckAccepted && pacing.Fixed(50)) link.clock().Sleep(pacing.Fixed(50));
         if (!a.Accepted() && a.ack != AckRegisterError) {
-            link.FlushPort();
             out.failed = true;
             break;
         }
@@ -267,14 +242,13 @@ WriteOutcome WriteRecords(RegisterLink& link, WorkImage& image, const WriteRules
 DeleteOutcome DeleteRecords(RegisterLink& link, const DeleteRules& rules, RegisterTableMirror& mirror,
                             const QList<int>& numbers, uint8_t confirm, const DeleteEvents& events) {
     DeleteOutcome out;
-    link.FlushPort();
     uint16_t frame = 1;
     for (int n : numbers) {
         if (link.CancelRequested() && !rules.cancelSendsLast) break;
         if (out.done + 1 == numbers.size() || link.CancelRequested()) frame |= LastFrameFlag;
         const QByteArray name = mirror.Record(n).mid(rules.nameOffset, rules.nameWidth);
         const Answer a = Transact(link, DeleteFrame(rules.table, frame, n, name, confirm),
-                                  Exchange{false, true, rules.firstWaits ? AckStyle::Wait : AckStyle::Plain, 0,
+                                  Exchange{out.done == 0, true, rules.firstWaits ? AckStyle::Wait : AckStyle::Plain, 0,
                                            (frame & 0xFF) == 1 ? rules.busyLong : 250, events.busy},
                                   n);
         const int r = a.ack;

@@ -145,20 +145,6 @@ struct ReadOutcome {
     bool complete = false;
     bool RebuildList(const SyncMember& m) const;
 };
-// How the register is asked for a series of records.
-struct SeriesRequest {
-    uint8_t command;
-    int replyLength;             // each record's frame; the record is its payload
-    uint16_t frameNumber = 1;    // of the request
-    bool answerDamaged = true;   // a damaged frame is answered "rejected" before the read ends
-    bool announceEmpty = true;   // "Pusta baza." when the register has no records
-    bool tell = true;            // false: nothing shown, the caller tells the outcome
-};
-// Sends the request and reads its records until the last one, a failure or a
-// cancel; each record's payload (replyLength - 9 bytes) goes to onRecord. The
-// last ReadReply result.
-int ReadRecordSeries(RegisterLink& link, const SeriesRequest& request,
-                     const std::function<void(const QByteArray& payload)>& onRecord, bool* complete = nullptr);
 // Clears the mirror and reads the register's table into it: the table request
 // with its command byte, then its records of replyLength bytes.
 ReadOutcome ReadRegisterTable(RegisterLink& link, const SeriesRequest& request, RegisterTableMirror& mirror,

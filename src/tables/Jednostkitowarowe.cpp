@@ -47,11 +47,8 @@ void TJednostkiTowarowe::KeepNames() {
 }
 
 void TJednostkiTowarowe::BitBtn6Click() {
-    RegisterLink& link = s_.link;
-    link.FlushPort();
-    link.Send(RequestFrame(kSingleFrame, 'J', 0));
-    const Reply reply = ReadReply(link, 18);
-    if (reply.result != ReplyRecord && reply.result != ReplyLast) return;  // the read has told the user
+    const RequestReply reply = Request(s_.link, RequestFrame(kSingleFrame, 'J', 0), 18);
+    if (!reply.Data()) return;  // the read has told the user
     const QStringList units = GoodsUnitsFromReply(reply.Payload());
     Edit1->setText(units[0]);
     Edit2->setText(units[1]);

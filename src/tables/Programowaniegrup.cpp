@@ -1,6 +1,7 @@
 #include "tables/Programowaniegrup.h"
 
 #include "common/prompts.h"
+#include "link/exchange.h"
 #include "link/frames.h"
 
 namespace {
@@ -51,8 +52,12 @@ bool TProgramowanieGrupTowarowych::MayDelete(int number) {
 void TProgramowanieGrupTowarowych::ShowSendAnswer(const Answer& a) {
     if (a.ack == AckRegisterError && a.errorCode == 5)
         s_.prompts.Message(QStringLiteral("Nazwa grupy towarowej już występuje w bazie towarowej kasy."));
-    else if (!a.Accepted())
-        s_.prompts.Message(QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!"));
-    else
+    else if (!a.Accepted()) {
+        // Why, in the link's words: the register's refusal, or its silence.
+        const QString why = AnswerMessage(a);
+        if (!why.isEmpty())
+            s_.prompts.Message(QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!") + QLatin1Char('\n') +
+                               why);
+    } else
         s_.prompts.Message(QStringLiteral("Grupę towarową zapisano w kasie"));
 }

@@ -39,7 +39,6 @@ TProgramowanieNIP::TProgramowanieNIP(Services& services, QWidget* parent) : TFor
 void TProgramowanieNIP::BitBtn5Click() {
     setEnabled(false);
     RegisterLink& link = s_.link;
-    link.FlushPort();
     // A short NIP goes filled with zeros to ten characters: the user sees that
     // first and may say no.
     const QString nip = PaddedNip(Edit2->text());

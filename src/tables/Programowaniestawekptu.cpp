@@ -121,7 +121,7 @@ void TProgramowanieStawekPTU::BitBtn2Click() {
     const QByteArray table = s_.image.ReadBytesAt(layout::kVatTable, layout::kVatTableSize);
     // What the register holds now, so the question names what would change.
     QByteArray held;
-    ReadRecordSeries(s_.link, SeriesRequest{'P', 30, 1, true, false, false}, [&](const QByteArray& r) { held = r.left(21); });
+    ReadSeries(s_.link, SeriesRequest{'P', 30, 1, true, false, false}, [&](const QByteArray& r) { held = r.left(21); });
     const QStringList changes = VatChanges(held, table);
     QString question = QStringLiteral("Zapis stawek PTU do kasy jest zapisywany w pamięci fiskalnej i liczba takich "
                                       "zapisów jest ograniczona. Wysłać?");

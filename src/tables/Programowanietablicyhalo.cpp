@@ -67,7 +67,6 @@ bool TProgramowanieTablicyHalo::BitBtn4Click() {
 }
 
 void TProgramowanieTablicyHalo::BitBtn2Click() {
-    s_.link.FlushPort();
     BitBtn4Click();  // a refused save still sends what the image holds
     // Entry 0 is never sent.
     TellOutcome(Transact(s_.link, HaloFrame(s_.image.ReadBytesAt(layout::kHalo + 4, 4 * (layout::kHaloEntries - 1))),

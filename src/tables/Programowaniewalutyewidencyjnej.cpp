@@ -96,7 +96,6 @@ bool TProgramowanieWalutyEwidencyjnej::Required() {
 
 void TProgramowanieWalutyEwidencyjnej::Button1Click() {
     RegisterLink& link = s_.link;
-    link.FlushPort();
     if (!Required()) return;
     const Checked<RateDigits> rate = NormaliseCurrencyRate(Edit1->text());
     if (!rate.ok()) {

@@ -49,7 +49,12 @@ void TProgramowanieZegara::FormShow() {
 void TProgramowanieZegara::BitBtn2Click() {
     const QTime t = DateTimePicker2->time();
     const QDateTime when(DateTimePicker1->date(), QTime(t.hour(), t.minute(), t.second()));
-    TellOutcome(Transact(s_.link, ClockFrame(when), Exchange{true, true, AckStyle::Wait, 0, -1, {}}),
+    TransferScope scope(this);
+    if (!scope) return;
+    Exchange how{true, true, AckStyle::Wait, 0, -1, {}};
+    how.effect = true;  // the register may have set its clock though it did not say so
+    TellOutcome(Transact(s_.link, ClockFrame(when), how),
                 QStringLiteral("Zegar kasy ustawiono na ") + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                    QLatin1Char('.'));
+                    QLatin1Char('.'),
+                QStringLiteral("sprawdź datę i godzinę na wyświetlaczu kasy"));
 }

@@ -235,10 +235,10 @@ void TTableEditor::LoadSelected() {
 }
 
 void TTableEditor::SendClick() {
-    if (d_.flushBeforeSend) s_.link.FlushPort();
     const int number = SelectedNumber();
     if (number < 1) return;
-    const Answer answer =
-        TransactRecord(s_.link, s_.image, d_.table.id, kSingleFrame, number, confirmFlag, d_.sendReading);
+    Exchange how = d_.sendReading;
+    how.drain = how.drain || d_.flushBeforeSend;
+    const Answer answer = TransactRecord(s_.link, s_.image, d_.table.id, kSingleFrame, number, confirmFlag, how);
     if (answer.kind != AnswerKind::Nothing) ShowSendAnswer(answer);
 }

@@ -469,7 +469,7 @@ void TestGoods::sendSelectedRow() {
     h.AddFault(QStringLiteral("T:1:noreply"));
     t_->clock.timeoutDivisor = 10;
     form_->BitBtn2->click();
-    QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!")});
+    QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!\nBrak komunikacji")});
 }
 
 void TestGoods::downloadFromRegister() {

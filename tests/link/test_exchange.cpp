@@ -2,11 +2,14 @@
 // routine's answers, against the simulated register on a pseudo-terminal.
 #include <QtTest>
 
+#include "link/wire.h"
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "link/frames.h"
 #include "link/portscan.h"
 #include "link/registerlink.h"
+#include "link/transferlog.h"
+#include "image/imagestore.h"
 #include "support/simharness.h"
 #include "support/testsupport.h"
 
@@ -18,6 +21,9 @@ private slots:
     void answerKinds_data();
     void answerKinds();
     void nothingToSendAndNotSent();
+    void everyCallChecksWhatItTakes_data();
+    void everyCallChecksWhatItTakes();
+    void refusalAfterRefusal();
 };
 
 void TestExchange::notificationsMoveTheMode() {
@@ -38,7 +44,7 @@ void TestExchange::notificationsMoveTheMode() {
     t.app.DatabaseLost();
     QCOMPARE(t.app.workMode, int(ModeRegisterOnly));
     h.Unplug();
-    QVERIFY(!t.link.Send(QueryFrame(1, 0x8001)));
+    QVERIFY(!LinkWire::Send(t.link, QueryFrame(1, 0x8001)));
     QCOMPARE(t.app.workMode, int(ModeNone));
     QCOMPARE(heard, (QList<QString>{"opened 1", "closed", "opened 1", "lost 1"}));
     QCOMPARE(t.link.Port(), 1);  // a lost port is still the user's choice
@@ -126,6 +132,160 @@ void TestExchange::nothingToSendAndNotSent() {
     QCOMPARE(int(unsent.kind), int(AnswerKind::NotSent));
     QVERIFY(!unsent.Sent());
     QCOMPARE(t.prompts.Texts(), QStringList{QStringLiteral("Nie wybrano portu komunikacyjnego.")});
+}
+
+namespace {
+enum Call {
+    Ack,          // Transact: a frame and its acknowledgement
+    AckOfEffect,  // Transact of a command the register may carry out unacknowledged
+    OneFrame,     // Request: the goods units' one-frame reply
+    Series,       // ReadSeries: two goods
+    Status,       // ReadSeries answered "nothing to send" (no goods)
+    NoSales,      // ReadSeries of the sales answered "zero sales"
+};
+}  // namespace
+
+// Each call against each way an answer goes wrong: the outcome, what the
+// transfer log says, and that nothing damaged or cut short was believed (not
+// as data, not as "empty", not as accepted).
+void TestExchange::everyCallChecksWhatItTakes_data() {
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("records");  // believed by a series
+    QTest::addColumn<QString>("logged");
+    const QString stopped = QStringLiteral("odczyt przerwany, rekordów: %1 (%2)");
+    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    row("ack: accepted") << int(Ack) << "" << int(AnswerKind::Accepted) << 0 << "przyjęty (koniec)";
+    row("ack: damaged check byte") << int(Ack) << "C:1:damage" << int(AnswerKind::Damaged) << 0 << "odpowiedź uszkodzona";
+    row("ack: truncated") << int(Ack) << "C:1:truncate:3" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
+    row("ack: late") << int(Ack) << "C:1:delay:400" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
+    row("ack: silence") << int(Ack) << "C:1:noreply" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
+    row("ack: busy") << int(Ack) << "C:1:busy" << int(AnswerKind::Busy) << 0 << "kasa zajęta";
+    row("ack: refused") << int(Ack) << "C:1:error:59" << int(AnswerKind::Refused) << 0 << "odrzucony przez kasę";
+    row("ack: damaged error frame") << int(Ack) << "C:1:baderror:59" << int(AnswerKind::Damaged) << 0
+                                    << "odpowiedź uszkodzona";
+    row("effect: accepted") << int(AckOfEffect) << "" << int(AnswerKind::Accepted) << 0 << "przyjęty (koniec)";
+    row("effect: carried out, acknowledgement lost") << int(AckOfEffect) << "C:1:noreply"
+                                                     << int(AnswerKind::Unconfirmed) << 0
+                                                     << "wynik nieznany (brak potwierdzenia)";
+    row("effect: damaged acknowledgement") << int(AckOfEffect) << "C:1:damage" << int(AnswerKind::Unconfirmed) << 0
+                                           << "wynik nieznany (brak potwierdzenia)";
+    row("effect: busy") << int(AckOfEffect) << "C:1:busy" << int(AnswerKind::Unconfirmed) << 0
+                        << "wynik nieznany (brak potwierdzenia)";
+    row("effect: refused") << int(AckOfEffect) << "C:1:error:59" << int(AnswerKind::Refused) << 0
+                           << "odrzucony przez kasę";
+    row("one frame: data") << int(OneFrame) << "" << int(AnswerKind::Accepted) << 1 << "przyjęty";
+    row("one frame: damaged check byte") << int(OneFrame) << "J:1:damage" << int(AnswerKind::Damaged) << 0
+                                         << "odpowiedź uszkodzona";
+    row("one frame: truncated") << int(OneFrame) << "J:1:truncate:2" << int(AnswerKind::NoAnswer) << 0
+                                << "brak odpowiedzi";
+    row("one frame: refused") << int(OneFrame) << "J:1:error:20" << int(AnswerKind::Refused) << 0
+                              << "odrzucony przez kasę";
+    row("one frame: damaged error frame") << int(OneFrame) << "J:1:baderror:20" << int(AnswerKind::Damaged) << 0
+                                          << "odpowiedź uszkodzona";
+    row("one frame: silence") << int(OneFrame) << "J:1:noreply" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
+    row("series: whole") << int(Series) << "" << int(AnswerKind::Accepted) << 2 << "odczytano, rekordów: 2";
+    row("series: first frame damaged") << int(Series) << "T:1:damage" << int(AnswerKind::Damaged) << 0
+                                       << stopped.arg(0).arg("odpowiedź uszkodzona");
+    row("series: second frame damaged") << int(Series) << "T:2:damage" << int(AnswerKind::Damaged) << 1
+                                        << stopped.arg(1).arg("odpowiedź uszkodzona");
+    row("series: frame truncated") << int(Series) << "T:2:truncate:1" << int(AnswerKind::NoAnswer) << 1
+                                   << stopped.arg(1).arg("brak odpowiedzi");
+    row("series: late frame") << int(Series) << "T:1:delay:400" << int(AnswerKind::NoAnswer) << 0
+                              << stopped.arg(0).arg("brak odpowiedzi");
+    row("series: damaged error frame") << int(Series) << "T:1:baderror:20" << int(AnswerKind::Damaged) << 0
+                                       << stopped.arg(0).arg("odpowiedź uszkodzona");
+    row("status: nothing to send") << int(Status) << "" << int(AnswerKind::Empty) << 0 << "odczytano, rekordów: 0";
+    row("status: damaged \"nothing to send\"") << int(Status) << "T:1:damage" << int(AnswerKind::Damaged) << 0
+                                                << stopped.arg(0).arg("odpowiedź uszkodzona");
+    row("status: truncated") << int(Status) << "T:1:truncate:1" << int(AnswerKind::NoAnswer) << 0
+                             << stopped.arg(0).arg("brak odpowiedzi");
+    row("status: zero sales") << int(NoSales) << "" << int(AnswerKind::Empty) << 0 << "odczytano, rekordów: 0";
+    row("status: damaged \"zero sales\"") << int(NoSales) << "X:1:damage" << int(AnswerKind::Damaged) << 0
+                                           << stopped.arg(0).arg("odpowiedź uszkodzona");
+}
+
+void TestExchange::everyCallChecksWhatItTakes() {
+    QFETCH(int, call);
+    QFETCH(QString, fault);
+    QFETCH(int, kind);
+    QFETCH(int, records);
+    QFETCH(QString, logged);
+    SimHarness h(1);
+    if (call == Series)
+        h.sim.WithState([](SimState& s) {
+            for (int n : {3, 7}) s.goods.Set(n, RegisterGoods(n, QStringLiteral("T%1").arg(n), 'A', n, "1", 1));
+        });
+    if (call == Status || call == NoSales) h.sim.WithState([](SimState& s) { s.goods = SimState().goods; });
+    PortOnSim line;
+    QVERIFY(line.Open());
+    line.clock.timeoutDivisor = 5;  // a reply 400 ms late comes after the wait
+    QTemporaryDir dir;
+    TransferLog log(dir.path());
+    line.link.SetLog(&log);
+    if (!fault.isEmpty()) h.AddFault(fault);
+    const Frame clock = ClockFrame(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+    AnswerKind got = AnswerKind::Nothing;
+    int believed = 0;
+    switch (call) {
+        case Ack:
+        case AckOfEffect: {
+            Exchange how;
+            how.effect = call == AckOfEffect;
+            got = Transact(line.link, clock, how).kind;
+            if (got == AnswerKind::AcceptedLast) got = AnswerKind::Accepted;
+            break;
+        }
+        case OneFrame: {
+            const RequestReply r = Request(line.link, RequestFrame(kSingleFrame, 'J', 0), 18, RequestHow{0, true, true, false});
+            got = r.kind;
+            believed = r.Data() ? 1 : 0;
+            break;
+        }
+        default: {
+            SeriesRequest request{uint8_t(call == NoSales ? 'X' : 'T'), call == NoSales ? 62 : 91, 1, true, true, false};
+            if (call == NoSales) request.request = RequestFrame(0x8001, 'X', 0);
+            const SeriesEnd end = ReadSeries(line.link, request, [&](const QByteArray&) { ++believed; });
+            got = end.kind;
+            QCOMPARE(end.complete, kind == int(AnswerKind::Accepted) || kind == int(AnswerKind::Empty));
+            break;
+        }
+    }
+    QCOMPARE(int(got), kind);
+    QCOMPARE(believed, records);
+    const QList<LogEntry> entries = TransferLog::ReadDay(dir.path(), line.clock.Now().date());
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.last().result, logged);
+    QVERIFY(line.prompts.Texts().isEmpty());  // the callers tell; the calls show nothing
+}
+
+// A refusal read whole leaves nothing behind: the next exchange's refusal is
+// read as a refusal too, not as silence shifted by a stale byte.
+void TestExchange::refusalAfterRefusal() {
+    SimHarness h(1);
+    TestServices t;
+    Choose(t.link, [](PortSettings& s) { s.port = 1; });
+    QCOMPARE(t.link.OpenRegisterPort(true), 0);
+    GoodsFields g;
+    g.number = 1;
+    g.name = QStringLiteral("Mleko");
+    g.price = 250;
+    WriteGoodsRecord(t.image, g);
+    h.AddFault(QStringLiteral("C:1:error:59"));
+    h.AddFault(QStringLiteral("T:1:error:29"));
+    h.AddFault(QStringLiteral("C:2:error:59"));
+    const Frame clock = ClockFrame(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+    // The waiting reader (clock, keys, reports) shows the refusal itself.
+    const Answer first = Transact(t.link, clock, Exchange{false, true, AckStyle::Wait, 0, -1, {}});
+    QCOMPARE(int(first.kind), int(AnswerKind::Refused));
+    QCOMPARE(first.errorCode, 59);
+    const Answer second = TransactRecord(t.link, t.image, RecordTable::Goods, kSingleFrame, 1, 0);
+    QCOMPARE(int(second.kind), int(AnswerKind::Refused));
+    QCOMPARE(second.errorCode, 29);
+    const Answer third = Transact(t.link, clock, Exchange{false, true, AckStyle::Wait, 0, -1, {}});
+    QCOMPARE(int(third.kind), int(AnswerKind::Refused));
+    QCOMPARE(third.errorCode, 59);
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

@@ -1,6 +1,7 @@
 // Frames and exchanges over a real pseudo-terminal against the simulated register.
 #include <QtTest>
 
+#include "link/wire.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
 #include "image/workimage.h"
@@ -270,7 +271,8 @@ void TestFrames::readAckResults_data() {
     QTest::newRow("frame rejected") << "C:1:ack:1" << int(AckRejectedFrame) << -1;
     QTest::newRow("out of order") << "C:1:ack:2" << int(AckRejectedOrder) << -1;
     QTest::newRow("unknown answer") << "C:1:status:32" << int(AckNoReply) << -1;
-    QTest::newRow("acceptance taken without its check byte") << "C:1:damage" << int(AckAcceptedEnd) << -1;
+    QTest::newRow("a damaged acceptance is no acceptance") << "C:1:damage" << int(AckDamaged) << -1;
+    QTest::newRow("a damaged error frame is no refusal") << "C:1:baderror:61" << int(AckDamaged) << -1;
     QTest::newRow("no answer") << "C:1:noreply" << int(AckNoReply) << -1;
 }
 
@@ -322,20 +324,26 @@ void TestFrames::readAckWaitDifferences() {
     prompts_.answers = {PromptAnswer::Yes};
     SendOver(*link_, QuickKeysReportFrame());
     QCOMPARE(ReadAckWait(*link_), int(AckAccepted));
+    // A register that prints the report first and answers 1.5 s after "Tak":
+    // its answer is awaited, never told as lost.
+    harness_->AddFault(QStringLiteral("h:1:paperout:1500"));
+    prompts_.answers = {PromptAnswer::Yes};
+    SendOver(*link_, QuickKeysReportFrame());
+    QCOMPARE(ReadAckWait(*link_), int(AckAccepted));
     // Busy printing: waits in 200 ms steps until the register accepts.
     harness_->AddFault(QStringLiteral("h:1:printing"));
     SendOver(*link_, QuickKeysReportFrame());
     QCOMPARE(ReadAckWait(*link_), int(AckAcceptedEnd));
     QVERIFY(clock_.pauses.contains(200));
-    // A register error is shown by the reader; its eleventh byte stays unread.
+    // A register error is shown by the reader, and its frame is read whole:
+    // a byte left behind would shift the next exchange's answer.
     prompts_.Clear();
     harness_->AddFault(QStringLiteral("h:1:error:9"));
     SendOver(*link_, QuickKeysReportFrame());
     QCOMPARE(ReadAckWait(*link_), int(AckRegisterError));
     QCOMPARE(prompts_.Texts(), QStringList{QStringLiteral(
         "Błąd 9: Zły numer grupy towarowej (więcej niż 20 lub grupa niezaprogramowana)")});
-    QTRY_COMPARE(link_->BytesWaiting(), 1);
-    QCOMPARE(link_->FlushPort(), 0);
+    QTest::qWait(50);
     QCOMPARE(link_->BytesWaiting(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "link/wire.h"
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/portpath.h"
@@ -20,7 +21,7 @@ namespace {
 int FillPausedLine(SimHarness& h, RegisterLink& link, QByteArray& big) {
     h.Pause();
     big = QByteArray(1 << 18, '\x55');
-    return link.SendBytes(reinterpret_cast<uint8_t*>(big.data()), 1, int(big.size()));
+    return LinkWire::SendBytes(link, reinterpret_cast<uint8_t*>(big.data()), 1, int(big.size()));
 }
 }  // namespace
 
@@ -125,12 +126,12 @@ void TestPort::sendWithoutPort() {
     VirtualClock clock;
     RegisterLink link(prompts, clock);
     uint8_t b[3] = {1, 2, 3};
-    QCOMPARE(link.SendBytes(b, 1, 3), 1);
+    QCOMPARE(LinkWire::SendBytes(link, b, 1, 3), 1);
     QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("Nie wybrano portu komunikacyjnego.")});
     // Selected but never opened: the line test reports it and the port is given up.
     prompts.Clear();
     Choose(link, [&](PortSettings& s) { s.port = 3; });
-    QCOMPARE(link.SendBytes(b, 1, 3), 1);
+    QCOMPARE(LinkWire::SendBytes(link, b, 1, 3), 1);
     QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("Wystąpił błąd transmisji.")});
     QCOMPARE(link.Settings().port, kNoPort);
     QCOMPARE(b[0], uint8_t(0));
@@ -142,10 +143,10 @@ void TestPort::sendModes() {
     auto& [prompts, clock, link] = line;
     QVERIFY(line.Open());
     uint8_t text[8] = {'A', 'B', 0, 'C', 'D', 'E', 'F', 'G'};
-    QCOMPARE(link.SendBytes(text, 0, 8), 0);
+    QCOMPARE(LinkWire::SendBytes(link, text, 0, 8), 0);
     uint8_t noZero[4] = {'W', 'X', 'Y', 'Z'};
-    QCOMPARE(link.SendBytes(noZero, 0, 4), 0);  // stops at the end of the buffer
-    QCOMPARE(link.SendBytes(text, 1, 8), 0);
+    QCOMPARE(LinkWire::SendBytes(link, noZero, 0, 4), 0);  // stops at the end of the buffer
+    QCOMPARE(LinkWire::SendBytes(link, text, 1, 8), 0);
     QTRY_COMPARE(h.sim.RawReceived(), QByteArray("ABWXYZAB\0CDEFG", 14));
     QVERIFY(prompts.shown.isEmpty());
 }
@@ -173,7 +174,7 @@ void TestPort::writeTimeoutArithmetic() {
     Choose(link, [&](PortSettings& s) { s.baud = uint32_t(baud); });
     QVERIFY(line.Open());
     QByteArray frame(bytes, '\x55');
-    QCOMPARE(link.SendBytes(reinterpret_cast<uint8_t*>(frame.data()), 1, bytes), 0);
+    QCOMPARE(LinkWire::SendBytes(link, reinterpret_cast<uint8_t*>(frame.data()), 1, bytes), 0);
     QCOMPARE(link.Timeouts().writeConstant, constant);
     QCOMPARE(link.Timeouts().writeMultiplier, 20);
     QCOMPARE(link.Timeouts().readMultiplier, 10);
@@ -218,10 +219,10 @@ void TestPort::flushDrainsStaleInput() {
     uint8_t q[10] = {2, 1, 10, 0, 1, 0x80, 'Q', 0, 0, 3};
     for (int i = 0; i < 3; ++i) {
         q[8] = 1 ^ 10 ^ 1 ^ 0x80 ^ 'Q';
-        link.SendBytes(q, 1, 10);
+        LinkWire::SendBytes(link, q, 1, 10);
     }
     QTRY_COMPARE(link.BytesWaiting(), 30);
-    QCOMPARE(link.FlushPort(), 0);
+    QCOMPARE(LinkWire::FlushPort(link), 0);
     QCOMPARE(link.BytesWaiting(), 0);
     QCOMPARE(link.Timeouts().readConstant, 100);
     QCOMPARE(link.Timeouts().writeConstant, 10);
@@ -234,14 +235,14 @@ void TestPort::readReturnsAsSoonAsComplete() {
     auto& [prompts, clock, link] = line;
     QVERIFY(line.Open());
     uint8_t q[10] = {2, 1, 10, 0, 1, 0x80, 'Q', 0, 1 ^ 10 ^ 1 ^ 0x80 ^ 'Q', 3};
-    link.SendBytes(q, 1, 10);  // read time-out now 1100 ms
+    LinkWire::SendBytes(link, q, 1, 10);  // read time-out now 1100 ms
     QElapsedTimer t;
     t.start();
-    QCOMPARE(link.Read(10).size(), 10);
+    QCOMPARE(LinkWire::Read(link, 10).size(), 10);
     QVERIFY(t.elapsed() < 500);
     t.restart();
     link.SetTimeouts({0, 1, 100, 10, 10});
-    QCOMPARE(link.Read(10).size(), 0);  // nothing more comes: the time-out bounds the wait
+    QCOMPARE(LinkWire::Read(link, 10).size(), 0);  // nothing more comes: the time-out bounds the wait
     QVERIFY(t.elapsed() >= 100);
     QVERIFY(t.elapsed() < 600);
 }
@@ -341,7 +342,7 @@ void TestPort::lostRegister() {
     QCOMPARE(t.link.OpenRegisterPort(true), 0);
     QVERIFY(!t.link.Lost());
     QVERIFY(SendOver(t.link, QueryFrame(1, 0x8001)));
-    QCOMPARE(t.link.Read(10).size(), 10);
+    QCOMPARE(LinkWire::Read(t.link, 10).size(), 10);
     // Pulled again, now found by a write: the port does not reopen and is given up.
     t.prompts.Clear();
     t.app.PortOpened();

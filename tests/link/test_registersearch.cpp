@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "link/wire.h"
 #include "common/appstate.h"
 #include "link/Podgladbufora.h"
 #include "link/Ustawieniatransmisji.h"
@@ -79,7 +80,7 @@ void TestRegisterSearch::registerAtAddress3OnPort2() {
     // The connection is a working one: the register at address 3 answers.
     h.sim.ClearLog();
     QVERIFY(SendOver(f.t.link, QueryFrame(f.t.link.Address(), 0x8001)));
-    const QByteArray answer = f.t.link.Read(10);
+    const QByteArray answer = LinkWire::Read(f.t.link, 10);
     QCOMPARE(answer.size(), 10);
     QCOMPARE(answer.at(6), 'A');
     // The transmission settings show the address the link uses, so "Zastosuj"
@@ -193,7 +194,7 @@ void TestRegisterSearch::bufferView() {
     SimHarness& h = f.Connect();
     Q_UNUSED(h);
     QVERIFY(SendOver(f.t.link, QueryFrame(1, 0x8001)));
-    QCOMPARE(f.t.link.Read(10).size(), 10);  // 02 01 0A 00 ...: shown up to the first zero
+    QCOMPARE(LinkWire::Read(f.t.link, 10).size(), 10);  // 02 01 0A 00 ...: shown up to the first zero
     TPokazBuforOdb w(f.t.services);
     w.show();
     QCOMPARE(w.RichEdit1->toPlainText(), QStringLiteral("02 01 0A "));

@@ -208,7 +208,10 @@ void TestReports::refusalsAndSilence() {
     h_->AddFault(QStringLiteral("w:1:noreply"));
     f_->t.clock.timeoutDivisor = 10;
     Window("TWykonywanieRaportuNapisowStalych")->Button1->click();
-    QCOMPARE(f_->t.prompts.Texts(), QStringList{QStringLiteral("Brak komunikacji")});
+    // Nor as not done: it may have printed, and a second one must not follow unchecked.
+    QCOMPARE(f_->t.prompts.Texts(), QStringList{QStringLiteral("Brak komunikacji\nNie wiadomo, czy kasa wykonała "
+                                                               "polecenie - sprawdź, czy kasa wydrukowała raport, "
+                                                               "zanim je powtórzysz.")});
     // Out of paper: the user puts paper in and goes on, the register prints and
     // accepts; nothing says the report was lost, so nobody runs it twice.
     f_->t.prompts.Clear();

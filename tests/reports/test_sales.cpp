@@ -151,9 +151,12 @@ void TestSales::clearingAsksAndTells() {
     h_->AddFault(QStringLiteral("0xCB:1:noreply"));
     f_->t.clock.timeoutDivisor = 10;
     w_->BitBtn2->click();
-    QCOMPARE(f_->t.prompts.Texts(),
-             (QStringList{question, QStringLiteral("Kasa nie odpowiedziała. Nie wiadomo, czy sprzedaż została "
-                                                   "skasowana - ściągnij sprzedaż, aby to sprawdzić.")}));
+    QCOMPARE(f_->t.prompts.Texts(), (QStringList{question, SalesClearUnconfirmed()}));
+    // Busy: the register may clear a moment later, so it is no "not cleared" either.
+    f_->t.prompts.Clear();
+    h_->AddFault(QStringLiteral("0xCB:1:busy"));
+    w_->BitBtn2->click();
+    QCOMPARE(f_->t.prompts.Texts(), (QStringList{question, SalesClearUnconfirmed()}));
 }
 
 // A download that did not complete never leads to clearing: the register's sales

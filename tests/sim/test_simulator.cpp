@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include "link/wire.h"
 #include "image/imagestore.h"
 #include "image/smalltables.h"
 #include "link/commands.h"
@@ -33,7 +34,7 @@ namespace {
 // program answers them.
 struct Line : PortOnSim {
     QList<QByteArray> Download(uint8_t command, uint16_t number, int length, uint16_t argument = 0) {
-        link.FlushPort();
+        LinkWire::FlushPort(link);
         SendOver(link, RequestFrame(number, command, argument));
         QList<QByteArray> frames;
         for (int r = ReplyRecord; r == ReplyRecord;) {
@@ -108,12 +109,12 @@ void TestSimulator::valueReplies() {
     QCOMPARE(uint8_t(f[0][2]), uint8_t(124));
     QCOMPARE(f[0].mid(7 + 91, 3), QByteArray("PLN"));
     h.sim.WithState([](SimState& s) { s.longInfo = false; });
-    line.link.FlushPort();
+    LinkWire::FlushPort(line.link);
     SendOver(line.link, RequestFrame(0x8001, 'I', 0).To(1));
-    const QByteArray info = line.link.Read(115);
+    const QByteArray info = LinkWire::Read(line.link, 115);
     QCOMPARE(info.size(), 115);
     QCOMPARE(info.mid(7 + 84, 3), QByteArray("PLN"));
-    line.link.FlushPort();
+    LinkWire::FlushPort(line.link);
     f = line.Download(0x03, 0x8001, 30, 1);
     QCOMPARE(f.size(), 1);
     QTRY_COMPARE(h.ControlStatuses(), (QList<int>{3, 3, 3, 3}));
@@ -138,7 +139,7 @@ void TestSimulator::salesAndTurnover() {
     QCOMPARE(line.Download('Y', 0x8001, 62).size(), 2);
     QCOMPARE(line.Download(0x06, 0x8001, 92).size(), 1);
     // Clearing the sales leaves the zero-sales answer.
-    line.link.FlushPort();
+    LinkWire::FlushPort(line.link);
     SendOver(line.link, SalesClearFrame());
     QCOMPARE(ReadAck(line.link), int(AckAcceptedEnd));
     QCOMPARE(line.Download('X', 0x8001, 62).size(), 0);
@@ -158,13 +159,13 @@ void TestSimulator::electronicCopyStream() {
         const int waiting = line.link.BytesWaiting();
         if (waiting > 0) {
             line.link.SetTimeouts({0, 0, 50, 10, 10});
-            const QByteArray block = line.link.Read(qMin(waiting, 1000));
+            const QByteArray block = LinkWire::Read(line.link, qMin(waiting, 1000));
             if (!block.startsWith('\x02')) {
                 text += block;
                 ended = block.contains('\0');
             }
         }
-        line.link.SendBytes(&aa, 1, 1);
+        LinkWire::SendBytes(line.link, &aa, 1, 1);
         QTest::qWait(2);
     }
     QVERIFY(ended);
@@ -230,9 +231,9 @@ void TestSimulator::addressAndOrder() {
     Line line;
     QVERIFY(line.Open());
     SendOver(line.link, QueryFrame(1, 0));
-    QCOMPARE(line.link.Read(10).size(), 0);  // another address: silence
+    QCOMPARE(LinkWire::Read(line.link, 10).size(), 0);  // another address: silence
     SendOver(line.link, QueryFrame(3, 0));
-    const QByteArray answer = line.link.Read(10);
+    const QByteArray answer = LinkWire::Read(line.link, 10);
     QCOMPARE(answer.size(), 10);
     QCOMPARE(uint8_t(answer[6]), uint8_t('A'));
     // A series whose frame numbers fall is refused with status 2.

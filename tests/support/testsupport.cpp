@@ -1,3 +1,4 @@
+#include "link/wire.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ int PdfPages(const QString& path) {
     return n;
 }
 
-bool SendOver(RegisterLink& link, const std::optional<Frame>& frame) { return frame && link.Send(*frame); }
+bool SendOver(RegisterLink& link, const std::optional<Frame>& frame) { return frame && LinkWire::Send(link, *frame); }
 
 bool SendStored(RegisterLink& link, WorkImage& image, RecordTable table, uint16_t number, int record, uint8_t confirm) {
     return SendOver(link, RecordFrame(table, number, record, StoredRecord(image, table, record), confirm));

@@ -324,7 +324,16 @@ void TestSynchtow::readEmptyTableAndCancel() {
         for (int n = 1; n <= 10; ++n) s.goods.Set(n, RegisterGoods(n, QStringLiteral("R%1").arg(n), 'A', 1, "1", 1));
     });
     h_->AddFault(QStringLiteral("T:2:delay:200"));
-    QTimer::singleShot(50, form_, [&] { QTest::keyClick(form_->CheckListBox1, Qt::Key_Escape); });
+    // Esc once the second record is in (the read's counter shows it): a fixed
+    // moment would come too early, or too late, on a loaded machine.
+    QTimer esc;
+    esc.setInterval(1);
+    QObject::connect(&esc, &QTimer::timeout, form_, [&] {
+        if (form_->Label24->text() != QLatin1String("2")) return;
+        esc.stop();
+        QTest::keyClick(form_->CheckListBox1, Qt::Key_Escape);
+    });
+    esc.start();
     form_->BitBtn6->click();
     QVERIFY(form_->isVisible());
     // Esc is seen between records: the record read next is answered with 4 and kept.

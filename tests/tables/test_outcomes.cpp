@@ -176,8 +176,13 @@ void TestOutcomes::oneOutcome() {
         if (s.accepted.isEmpty()) QVERIFY(!status->text().isEmpty());
         else QCOMPARE(status->text(), s.accepted);
     } else {
+        // Silence after the clock leaves it unknown whether the register set it.
+        const QString silence = s.command == 'C' ? QStringLiteral("Brak komunikacji\nNie wiadomo, czy kasa wykonała "
+                                                                  "polecenie - sprawdź datę i godzinę na wyświetlaczu "
+                                                                  "kasy, zanim je powtórzysz.")
+                                                 : QStringLiteral("Brak komunikacji");
         QCOMPARE(Messages(f.t.prompts),
-                 QStringList{answer == QLatin1String("noreply") ? QStringLiteral("Brak komunikacji") : RegisterErrorMessage(19)});
+                 QStringList{answer == QLatin1String("noreply") ? silence : RegisterErrorMessage(19)});
         QCOMPARE(status->text(), QString());
     }
 }

@@ -294,7 +294,9 @@ void TestSettings::clockFrame() {
     h.AddFault(QStringLiteral("C:1:noreply"));
     t_->clock.timeoutDivisor = 5;
     form.BitBtn2->click();
-    QCOMPARE(t_->prompts.Texts(), QStringList{"Brak komunikacji"});
+    // The register may have set its clock all the same: said so, with what to look at.
+    QCOMPARE(t_->prompts.Texts(), QStringList{"Brak komunikacji\nNie wiadomo, czy kasa wykonała polecenie - sprawdź datę "
+                                              "i godzinę na wyświetlaczu kasy, zanim je powtórzysz."});
     QCOMPARE(form.findChild<QLabel*>("LabelStatus")->text(), QString());
 }
 

@@ -16,6 +16,7 @@
 #include "image/imagestore.h"
 #include "image/layout.h"
 #include "image/smalltables.h"
+#include "link/registererrors.h"
 #include "shell/Forms.h"
 #include "shell/Menuglowne.h"
 #include "support/guifixture.h"
@@ -482,8 +483,11 @@ void TestTableEditors::groupSendAnswers() {
         {QString(), QStringLiteral("Grupę towarową zapisano w kasie"), false},
         {QStringLiteral("G:1:busy"), QStringLiteral("Grupę towarową zapisano w kasie"), true},
         {QStringLiteral("G:1:error:5"), QStringLiteral("Nazwa grupy towarowej już występuje w bazie towarowej kasy."), false},
-        {QStringLiteral("G:1:error:9"), QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!"), false},
-        {QStringLiteral("G:1:noreply"), QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!"), false},
+        // A refusal and silence are told apart, each with its reason.
+        {QStringLiteral("G:1:error:9"),
+         QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!\n") + RegisterErrorMessage(9), false},
+        {QStringLiteral("G:1:noreply"),
+         QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!\nBrak komunikacji"), false},
     };
     t_->clock.timeoutDivisor = 5;
     for (const Case& c : cases) {
