@@ -409,9 +409,11 @@ bool TProgramowanieTowarow::AddGoodsRecord() {
     }
     ProposeNextGoodsNumber();
     if (CheckBox4->isChecked()) {
-        ShowSendAnswer(TransactRecord(s_.link, s_.image, RecordTable::Goods, kSingleFrame, n, ConfirmGoodsEntry ? 1 : 0,
-                                  Exchange{true, true, AckStyle::Plain, 0, 800, {}}),
-                       false);
+        TransferScope scope(this);
+        if (scope)
+            ShowSendAnswer(TransactRecord(s_.link, s_.image, RecordTable::Goods, kSingleFrame, n,
+                                          ConfirmGoodsEntry ? 1 : 0, Exchange{true, true, AckStyle::Plain, 0, 800, {}}),
+                           false);
     }
     return true;
 }
@@ -518,6 +520,8 @@ void TProgramowanieTowarow::BitBtn3Click() {
 void TProgramowanieTowarow::BitBtn2Click() {
     const int n = SelectedNumber();
     if (n <= 0) return;
+    TransferScope scope(this);
+    if (!scope) return;
     ShowSendAnswer(TransactRecord(s_.link, s_.image, RecordTable::Goods, kSingleFrame, n, ConfirmGoodsEntry ? 1 : 0,
                               Exchange{true, true, AckStyle::Plain, s_.app.fastSending ? 0 : 700, 800, {}}),
                    true);

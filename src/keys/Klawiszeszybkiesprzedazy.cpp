@@ -63,6 +63,8 @@ TKlawiszeSzybkieSprzedazy::TKlawiszeSzybkieSprzedazy(Services& services, QWidget
 }
 
 void TKlawiszeSzybkieSprzedazy::SendKey(int key) {
+    TransferScope scope(this);
+    if (!scope) return;
     TellOutcome(Transact(s_.link,
                          QuickSaleKeysFrame(ComboBox12->currentIndex() + 1, key, Functions[key - 1]->currentIndex(),
                                             uint8_t(Kinds[key - 1]->currentIndex()), Numbers[key - 1]->currentIndex() + 1),

@@ -47,6 +47,8 @@ void TJednostkiTowarowe::KeepNames() {
 }
 
 void TJednostkiTowarowe::BitBtn6Click() {
+    TransferScope scope(this);
+    if (!scope) return;
     const RequestReply reply = Request(s_.link, RequestFrame(kSingleFrame, 'J', 0), 18);
     if (!reply.Data()) return;  // the read has told the user
     const QStringList units = GoodsUnitsFromReply(reply.Payload());
@@ -57,6 +59,8 @@ void TJednostkiTowarowe::BitBtn6Click() {
 }
 
 void TJednostkiTowarowe::BitBtn2Click() {
+    TransferScope scope(this);
+    if (!scope) return;
     TellOutcome(Transact(s_.link,
                          GoodsUnitsFrame(GoodsUnitText(Edit1->text()), GoodsUnitText(Edit2->text()),
                                          GoodsUnitText(Edit3->text())),

@@ -51,7 +51,7 @@ void TProgramowanieNIP::BitBtn5Click() {
     const std::optional<Frame> frame = NipFrame(nip);
     if (!frame) {
         s_.prompts.Message(QStringLiteral("Zbyt długi NIP!"));
-    } else {
+    } else if (TransferScope scope(this); scope) {
         TellOutcome(Transact(link, *frame, Exchange{false, true, AckStyle::Plain, 1000, -1, {}}),
                     QStringLiteral("NIP zapisano w kasie."));
     }

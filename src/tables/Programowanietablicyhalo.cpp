@@ -67,6 +67,8 @@ bool TProgramowanieTablicyHalo::BitBtn4Click() {
 }
 
 void TProgramowanieTablicyHalo::BitBtn2Click() {
+    TransferScope scope(this);
+    if (!scope) return;
     BitBtn4Click();  // a refused save still sends what the image holds
     // Entry 0 is never sent.
     TellOutcome(Transact(s_.link, HaloFrame(s_.image.ReadBytesAt(layout::kHalo + 4, 4 * (layout::kHaloEntries - 1))),

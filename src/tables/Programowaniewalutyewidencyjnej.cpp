@@ -108,6 +108,8 @@ void TProgramowanieWalutyEwidencyjnej::Button1Click() {
                            QStringLiteral("? Tej zmiany nie można cofnąć."),
                        PromptButtons::YesNo, PromptIcon::Warning, QStringLiteral("Zelk Tuvo")) != PromptAnswer::Yes)
         return;
+    TransferScope scope(this);
+    if (!scope) return;
     const Answer a = Transact(link, RecordCurrencyFrame(uint32_t(rate.value.mantissa), rate.value.places,
                                                         PadLeft(Edit2->text(), 3), 1, CheckBox1->isChecked() ? 1 : 0,
                                                         DateTimePicker1->date()));

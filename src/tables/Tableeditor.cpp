@@ -237,6 +237,8 @@ void TTableEditor::LoadSelected() {
 void TTableEditor::SendClick() {
     const int number = SelectedNumber();
     if (number < 1) return;
+    TransferScope scope(this);
+    if (!scope) return;
     Exchange how = d_.sendReading;
     how.drain = how.drain || d_.flushBeforeSend;
     const Answer answer = TransactRecord(s_.link, s_.image, d_.table.id, kSingleFrame, number, confirmFlag, how);

@@ -10,7 +10,9 @@
 
 #include "common/text.h"
 #include "image/imagestore.h"
+#include "goods/Programowanietowarow.h"
 #include "link/Dziennik.h"
+#include "reports/registerinfo.h"
 #include "link/registererrors.h"
 #include "link/transferlog.h"
 #include "sync/goodsmirror.h"
@@ -25,6 +27,7 @@ private slots:
     void unwritableFolderNeverStopsATransfer();
     void oldDaysPruned();
     void windowShowsADay();
+    void singleSendsAndReadsAreNoted();
 
 private:
     // Goods 1-3 in the PC database; goods 2 names a group the register lacks.
@@ -153,6 +156,36 @@ void TestTransferLog::windowShowsADay() {
     w.DateEdit1->setDate(w.DateEdit1->date().addDays(-1));
     w.Button1->click();
     QCOMPARE(w.Grid1->rowCount(), 0);
+    f.t.link.SetLog(nullptr);
+}
+
+// A single record sent from an editor runs as a transfer of its window (its
+// controls off meanwhile, its entry naming the window), and a one-frame read
+// such as the information record is noted like every exchange.
+void TestTransferLog::singleSendsAndReadsAreNoted() {
+    GuiFixture f;
+    f.Connect();
+    QTemporaryDir dir;
+    TransferLog log(dir.path());
+    f.t.link.SetLog(&log);
+    ThreeGoods(f.t.image);
+    TProgramowanieTowarow editor(f.t.services);
+    editor.setWindowTitle(QStringLiteral("Edycja bazy towarowej PC"));
+    editor.show();
+    editor.StringGrid1->selectRow(0);
+    bool disabledMeanwhile = false;
+    f.t.clock.onSleep = [&](int) { disabledMeanwhile = disabledMeanwhile || !editor.BitBtn2->isEnabled(); };
+    editor.BitBtn2->click();
+    QVERIFY(disabledMeanwhile);
+    QVERIFY(editor.BitBtn2->isEnabled());
+    QVERIFY(ReadInformation(f.t.link).has_value());
+    const QList<LogEntry> entries = TransferLog::ReadDay(dir.path(), f.t.clock.Now().date());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(TransferLog::CommandText(entries[0].command), QStringLiteral("T"));
+    QCOMPARE(entries[0].runName, QStringLiteral("Edycja bazy towarowej PC"));
+    QVERIFY(!entries[0].run.isEmpty());
+    QCOMPARE(TransferLog::CommandText(entries[1].command), QStringLiteral("I"));
+    QCOMPARE(entries[1].result, QStringLiteral("przyjęty"));
     f.t.link.SetLog(nullptr);
 }
 
