@@ -425,6 +425,19 @@ void TestCli::reportChecksAndClock() {
     const Run refused = Cli({"clock", "--now", "--port", "1"});
     QCOMPARE(refused.code, 3);
     QVERIFY2(refused.err.contains(RegisterErrorText(86)), qPrintable(refused.err));
+    // Carried out, its acknowledgement lost: unknown, never "not done", and a
+    // code of its own so a script does not simply run it again.
+    h_->AddFault(QStringLiteral("C:1:noreply"));
+    const Run unconfirmed = Cli({"clock", "--now", "--port", "1"});
+    QCOMPARE(unconfirmed.code, 7);
+    QVERIFY2(unconfirmed.err.contains(QStringLiteral("Nie wiadomo, czy kasa wykonała polecenie - sprawdź datę i godzinę")),
+             qPrintable(unconfirmed.err));
+    // A damaged information record is not believed (nor printed).
+    h_->AddFault(QStringLiteral("I:1:damage"));
+    const Run damaged = Cli({"info", "--port", "1", "--json"});
+    QCOMPARE(damaged.code, 2);
+    QVERIFY(damaged.out.isEmpty());
+    QVERIFY2(damaged.err.contains(QStringLiteral("uszkodzona")), qPrintable(damaged.err));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

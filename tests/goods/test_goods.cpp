@@ -83,6 +83,7 @@ private slots:
     void automaticSendAfterAdd();
     void sendSelectedRow();
     void downloadFromRegister();
+    void registerLostDuringDownload();
     void editDialogKeepsPriceAndUnit();
     void goodsPicker();
     void linkedGoodsDialog();
@@ -470,6 +471,33 @@ void TestGoods::sendSelectedRow() {
     t_->clock.timeoutDivisor = 10;
     form_->BitBtn2->click();
     QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!\nBrak komunikacji")});
+}
+
+// A register lost mid-download: one message says both what happened and what
+// was kept.
+void TestGoods::registerLostDuringDownload() {
+    SimHarness& h = f_->Connect();
+    h.sim.WithState([](SimState& s) {
+        for (int n = 1; n <= 5; ++n) s.goods.Set(n, RegisterGoods(n, QStringLiteral("T%1").arg(n), 'A', 5, QString(), 1));
+    });
+    h.AddFault(QStringLiteral("T:3:delay:300"));
+    form_->show();
+    QTimer pull;
+    pull.setInterval(1);
+    QObject::connect(&pull, &QTimer::timeout, form_, [&] {
+        if (form_->LabelPostep->text() == QLatin1String("0/2000")) return;
+        pull.stop();
+        h.Unplug();
+    });
+    pull.start();
+    form_->Button1->click();
+    const QStringList texts = t_->prompts.Texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Utracono połączenie z kasą \\(COM1\\)\\.\\nPobieranie nie zostało "
+                                               "ukończone\\. Zapisano w bazie PC [1-4] towarów z kasy\\.$"))
+                 .match(texts.value(0))
+                 .hasMatch(),
+             qPrintable(texts.value(0)));
 }
 
 void TestGoods::downloadFromRegister() {
