@@ -2,13 +2,13 @@
 // readers: every reply length the program reads, acknowledgements with busy and
 // paper out, the automatic connection's read, and the check byte. Whatever
 // arrives, a reader returns one of its results, never reads or writes outside
-// its buffers, and the line stays usable.
+// its buffers, never believes a frame that fails its checks, and the line stays
+// usable.
 #include <QByteArray>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 
-#include "link/wire.h"
 #include "fuzzsupport.h"
 #include "link/frames.h"
 
@@ -31,20 +31,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     line->Send(reply);
     switch (reader) {
         case 0: {
-            const int r = ReadReply(link, kLengths[data[2] % std::size(kLengths)]).result;
+            const int length = kLengths[data[2] % std::size(kLengths)];
+            const Reply reply = ReadReply(link, length);
+            const int r = reply.result;
             Require(r >= ReplyBadCrc && r <= ReplyStop);
+            // Data is only ever a whole, sound frame of the length asked for.
+            if (r == ReplyRecord || r == ReplyLast) {
+                const auto* f = reinterpret_cast<const uint8_t*>(reply.frame.constData());
+                Require(reply.frame.size() == length && f[0] == kStx && FrameLength(f) == length &&
+                        FrameCrc8(f, length) == f[length - 2] && f[length - 1] == kEtx);
+            }
+            if (reply.NothingToSend() || reply.Refused()) Require(reply.state == FrameState::Whole);
             break;
         }
         case 1:
         case 2: {
             const int r = reader == 1 ? ReadAck(link) : ReadAckWait(link);
-            Require((r >= AckAccepted && r <= AckBusy) || r == AckPaperStopped);
+            Require((r >= AckAccepted && r <= AckBusy) || r == AckPaperStopped || r == AckDamaged);
             break;
         }
         case 3: {
-            // The automatic connection's test of an answer to its query.
-            const int n = int(LinkWire::Read(link, 10).size());
-            Require(n >= 0 && n <= 10);
+            // A frame taken whole is one whose own checks hold.
+            const TakenFrame t = TakeFrame(link, 10);
+            Require(t.bytes.size() <= RegisterLink::kRxSize);
+            if (t.state == FrameState::Whole) {
+                const auto* f = reinterpret_cast<const uint8_t*>(t.bytes.constData());
+                const int k = int(t.bytes.size());
+                Require(f[0] == kStx && FrameLength(f) == k && FrameCrc8(f, k) == f[k - 2] && f[k - 1] == kEtx);
+            }
             break;
         }
         default: {
