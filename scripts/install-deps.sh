@@ -4,14 +4,15 @@
 # so a second run costs nothing. The fonts are named one by one: Liberation for
 # the printouts' Arial and Courier New, and the three common interface fonts the
 # layout test tries every window with (left to a dependency, only one of them
-# would come, and not the same one on every machine).
+# would come, and not the same one on every machine). llvm brings the
+# symbolizer that names the functions in a sanitizer's report.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev file
   qt6-base-dev qt6-translations-l10n libgl-dev
   qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql postgresql-15
   fonts-liberation2 fonts-dejavu-core fonts-noto-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm
   poppler-utils zbar-tools
 )
 missing=()

@@ -136,7 +136,9 @@ StepResult MemoryTest(RegisterLink& link, BenchRun& run) {
 
 StepResult ClockStep(RegisterLink& link) {
     const QDateTime now = link.clock().Now();
-    const Answer a = Transact(link, ClockFrame(now), Exchange{true, true, AckStyle::Plain, 0, -1, {}});
+    Exchange how{true, true, AckStyle::Plain, 0, -1, {}};
+    how.effect = true;  // set, perhaps, though unconfirmed: the record says so
+    const Answer a = Transact(link, ClockFrame(now), how);
     if (!a.Accepted()) return Fail(Why(a));
     return Pass(QStringLiteral("ustawiono ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
