@@ -10,6 +10,7 @@
 #include "link/registerlink.h"
 #include "link/transferlog.h"
 #include "image/imagestore.h"
+#include "keys/keysend.h"
 #include "support/simharness.h"
 #include "support/testsupport.h"
 
@@ -286,6 +287,16 @@ void TestExchange::refusalAfterRefusal() {
     const Answer third = Transact(t.link, clock, Exchange{false, true, AckStyle::Wait, 0, -1, {}});
     QCOMPARE(int(third.kind), int(AnswerKind::Refused));
     QCOMPARE(third.errorCode, 59);
+    // Quick key after quick key, both refused and read by the waiting reader.
+    h.AddFault(QStringLiteral("S:1:error:97"));
+    h.AddFault(QStringLiteral("S:2:error:97"));
+    for (int key : {1, 2}) {
+        const Answer a = ProgramQuickKey(t.link, t.image, 0x8001, 1, key);
+        QCOMPARE(int(a.kind), int(AnswerKind::Refused));
+        QCOMPARE(a.errorCode, 97);
+    }
+    // Each refusal shown once, by the reader that read it.
+    QCOMPARE(t.prompts.Texts().size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestExchange)
