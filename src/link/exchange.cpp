@@ -86,13 +86,14 @@ QString AnswerMessage(AnswerKind kind, int errorCode, const QString& check, int 
     return QString();
 }
 
-void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode) {
+void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode, int address) {
     TransferLog* log = link.Log();
     if (!log) return;
     LogEntry e;
     e.time = link.clock().Now();
-    e.port = ComPortName(link.Port());
-    e.address = link.Address();
+    // A probe's exchange names the port and address it tried.
+    e.port = ComPortName(link.PortInUse());
+    e.address = address >= 0 ? address : link.Address();
     e.command = command;
     e.record = record;
     e.result = result;
@@ -104,7 +105,8 @@ void LogExchange(RegisterLink& link, int command, int record, const QString& res
 Answer Transact(RegisterLink& link, const Frame& frame, const Exchange& how, int record) {
     const Answer answer = Exchanged(link, frame, how);
     if (answer.kind != AnswerKind::Nothing)
-        LogExchange(link, frame.Command(), record, AnswerText(answer.kind), answer.errorCode);
+        LogExchange(link, frame.Command(), record, AnswerText(answer.kind), answer.errorCode,
+                    frame.AddressOver(link.Address()));
     return answer;
 }
 
@@ -179,7 +181,7 @@ RequestReply Request(RegisterLink& link, const Frame& request, int replyLength, 
         if (out.kind == AnswerKind::Damaged && how.answer) LinkWire::Send(link, ControlFrame(ControlRejected));
         if (out.kind == AnswerKind::Refused) out.errorCode = out.reply.errorCode;
     }
-    LogExchange(link, request.Command(), -1, AnswerText(out.kind), out.errorCode);
+    LogExchange(link, request.Command(), -1, AnswerText(out.kind), out.errorCode, request.AddressOver(link.Address()));
     return out;
 }
 

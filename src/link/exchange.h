@@ -80,7 +80,9 @@ inline QString AnswerMessage(const Answer& answer, const QString& check = QStrin
     return AnswerMessage(answer.kind, answer.errorCode, check, answer.ack);
 }
 // Notes an exchange in the link's transfer log (when it has one).
-void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode = 0);
+// `address`: the frame's own, when it names one (a probe's query).
+void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode = 0,
+                 int address = -1);
 
 // How a one-frame reply is read.
 struct RequestHow {

@@ -60,6 +60,8 @@ public:
     int Length() const { return length_; }
     uint16_t Number() const { return number_; }
     uint8_t Command() const { return command_; }
+    // The address it goes to over a link with this address.
+    uint8_t AddressOver(uint8_t linkAddress) const { return address_ >= 0 ? uint8_t(address_) : linkAddress; }
     const QByteArray& Payload() const { return payload_; }
     // Header, payload from offset 7 (zero-filled to L - 9 bytes), check byte, ETX;
     // empty when the frame is not valid.

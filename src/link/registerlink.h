@@ -40,6 +40,8 @@ public:
     // address every frame carries (unless the frame names its own).
     const PortSettings& Settings() const { return settings_; }
     int Port() const { return settings_.port; }
+    // The port the line is on now: a probe's while probing, else the user's.
+    int PortInUse() const { return Line().port; }
     uint8_t Address() const { return address_; }
     void SetAddress(uint8_t address) { address_ = address; }
     // Takes these as the user's settings without opening them (an open port is

@@ -6,6 +6,7 @@
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "link/frames.h"
+#include "link/portpath.h"
 #include "link/portscan.h"
 #include "link/registerlink.h"
 #include "link/transferlog.h"
@@ -73,7 +74,16 @@ void TestExchange::probesLeaveTheUsersSettings() {
     scan.settings = before;
     scan.settings->baud = 115200;
     scan.settings->parity = 0;
+    QTemporaryDir dir;
+    TransferLog log(dir.path());
+    t.link.SetLog(&log);
     QCOMPARE(ScanPorts(t.link, {1, 2, 3}, scan), (QList<FoundRegister>{{2, 1}}));
+    // The probe's query is noted with the port and address it tried.
+    const QList<LogEntry> noted = TransferLog::ReadDay(dir.path(), t.clock.Now().date());
+    QCOMPARE(noted.size(), 1);
+    QCOMPARE(noted[0].port, ComPortName(2));
+    QCOMPARE(noted[0].address, 1);
+    t.link.SetLog(nullptr);
     QVERIFY(t.link.Settings() == before);
     QCOMPARE(int(t.link.Address()), 4);
     QVERIFY(!t.link.IsOpen());
