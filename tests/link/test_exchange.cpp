@@ -170,7 +170,7 @@ void TestExchange::everyCallChecksWhatItTakes_data() {
     row("ack: accepted") << int(Ack) << "" << int(AnswerKind::Accepted) << 0 << "przyjęty (koniec)";
     row("ack: damaged check byte") << int(Ack) << "C:1:damage" << int(AnswerKind::Damaged) << 0 << "odpowiedź uszkodzona";
     row("ack: truncated") << int(Ack) << "C:1:truncate:3" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
-    row("ack: late") << int(Ack) << "C:1:delay:400" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
+    row("ack: late") << int(Ack) << "C:1:delay:900" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
     row("ack: silence") << int(Ack) << "C:1:noreply" << int(AnswerKind::NoAnswer) << 0 << "brak odpowiedzi";
     row("ack: busy") << int(Ack) << "C:1:busy" << int(AnswerKind::Busy) << 0 << "kasa zajęta";
     row("ack: refused") << int(Ack) << "C:1:error:59" << int(AnswerKind::Refused) << 0 << "odrzucony przez kasę";
@@ -203,7 +203,7 @@ void TestExchange::everyCallChecksWhatItTakes_data() {
                                         << stopped.arg(1).arg("odpowiedź uszkodzona");
     row("series: frame truncated") << int(Series) << "T:2:truncate:1" << int(AnswerKind::NoAnswer) << 1
                                    << stopped.arg(1).arg("brak odpowiedzi");
-    row("series: late frame") << int(Series) << "T:1:delay:400" << int(AnswerKind::NoAnswer) << 0
+    row("series: late frame") << int(Series) << "T:1:delay:1400" << int(AnswerKind::NoAnswer) << 0
                               << stopped.arg(0).arg("brak odpowiedzi");
     row("series: damaged error frame") << int(Series) << "T:1:baderror:20" << int(AnswerKind::Damaged) << 0
                                        << stopped.arg(0).arg("odpowiedź uszkodzona");
@@ -231,7 +231,9 @@ void TestExchange::everyCallChecksWhatItTakes() {
     if (call == Status || call == NoSales) h.sim.WithState([](SimState& s) { s.goods = SimState().goods; });
     PortOnSim line;
     QVERIFY(line.Open());
-    line.clock.timeoutDivisor = 5;  // a reply 400 ms late comes after the wait
+    // Waits of 550 ms for an acknowledgement and 955 ms for a goods frame: a
+    // loaded machine still answers in time, and the late rows come after them.
+    line.clock.timeoutDivisor = 2;
     QTemporaryDir dir;
     TransferLog log(dir.path());
     line.link.SetLog(&log);
