@@ -254,6 +254,7 @@ const Command kCommands[] = {
     {"export", "write a table of a database file as CSV", CommandExport},
     {"report", "print one of the register's reports", CommandReport},
     {"clock", "set the register's clock from this computer", CommandClock},
+    {"history", "read the sales history: sums, totals, unsold goods, downloads", CommandHistory},
 };
 
 QString Overview() {

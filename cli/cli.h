@@ -111,5 +111,6 @@ int CommandImport(Cli& cli, const QStringList& arguments);
 int CommandExport(Cli& cli, const QStringList& arguments);
 int CommandReport(Cli& cli, const QStringList& arguments);
 int CommandClock(Cli& cli, const QStringList& arguments);
+int CommandHistory(Cli& cli, const QStringList& arguments);
 
 int RunCli(int argc, char** argv);

@@ -8,6 +8,8 @@
 
 #include "cli.h"
 #include "common/files.h"
+#include "common/numbers.h"
+#include "common/text.h"
 #include "copy/registercopy.h"
 #include "exchange/csvtables.h"
 #include "history/recordsales.h"
@@ -65,6 +67,19 @@ std::optional<int> MayWrite(Cli& cli, const QString& path, bool force) {
     if (!QFileInfo::exists(path) || force) return std::nullopt;
     cli.Error(path + QStringLiteral(" already exists; give --force to replace it."));
     return ExitNotWritten;
+}
+
+QCommandLineOption HistoryOption() {
+    return Valued("history",
+                  "The sales history: a postgresql:// URL or an SQLite file (default: the program's, historia.sqlite "
+                  "beside ustaw.cfg or the server named in opcje.ini).",
+                  "where");
+}
+
+HistoryLocation HistoryGiven(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("history"))) return HistoryLocationFrom(parser.value(QStringLiteral("history")));
+    QDir().mkpath(SettingsDirectory());  // a first run makes the folder
+    return DefaultHistoryLocation(SettingsDirectory());
 }
 
 // The tables a command can name, with what each is in every list of the core.
@@ -274,10 +289,7 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
             "sales are cleared, only once the whole download is in the history and in the file; a download that did "
             "not finish clears nothing.",
             {Valued("csv", "The CSV file to write.", "file"),
-             Valued("history",
-                    "The sales history: a postgresql:// URL or an SQLite file (default: the program's, historia.sqlite "
-                    "beside ustaw.cfg or the server named in opcje.ini).",
-                    "where"),
+             HistoryOption(),
              Flag("clear", "Clear the register's sales once the file is written."),
              Flag("all", "Every goods record, not only those with sales."),
              Flag("force", "Replace the CSV file when it exists.")},
@@ -295,35 +307,47 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
     if (!out.complete) return Unfinished(cli, QStringLiteral("sales"));
     if (out.skipped > 0) cli.prompts.Message(QStringLiteral("Pominięto %1 rekordów spoza zakresu.").arg(out.skipped), {}, PromptIcon::Warning);
     // Into the history before anything else.
-    const HistoryLocation where = parser.isSet(QStringLiteral("history"))
-                                      ? HistoryLocationFrom(parser.value(QStringLiteral("history")))
-                                      : DefaultHistoryLocation(SettingsDirectory());
-    if (!parser.isSet(QStringLiteral("history"))) QDir().mkpath(SettingsDirectory());  // a first run makes the folder
-    const RecordedSales recorded =
-        RecordSalesDownload(where, cli.link, table, !parser.isSet(QStringLiteral("all")), nullptr, cli.clock.Now());
+    const HistoryLocation where = HistoryGiven(parser);
+    const bool nonZeroOnly = !parser.isSet(QStringLiteral("all"));
+    const bool clear = parser.isSet(QStringLiteral("clear"));
+    RecordedSales recorded = RecordSalesDownload(where, cli.link, table, nonZeroOnly, nullptr, cli.clock.Now());
+    bool stored = recorded.result == StoreResult::Stored;
+    bool changed = false;
+    if (clear && recorded.Kept()) {
+        // Read once more right before clearing: what sold meanwhile is kept
+        // and written too.
+        const SalesReread again = RereadBeforeClearing(where, cli.link, table, nonZeroOnly, nullptr, cli.clock.Now());
+        if (!again.complete) return Unfinished(cli, QStringLiteral("sales"));
+        recorded = again.recorded;
+        changed = again.changed;
+        stored = stored || recorded.result == StoreResult::Stored;
+    }
     if (!recorded.Kept()) cli.prompts.Message(HistoryFailureText(where, recorded), {}, PromptIcon::Error);
     if (!WriteWholeFile(path, SalesCsv(table))) {
         cli.Error(QStringLiteral("Nie mogę zapisać do pliku ") + path + QStringLiteral(". The register's sales were not cleared."));
         return ExitNotWritten;
     }
     QJsonObject result{{QStringLiteral("file"), path},
-                       {QStringLiteral("records"), out.stored},
+                       {QStringLiteral("records"), int(table.Occupied().size())},
                        {QStringLiteral("cleared"), false},
-                       {QStringLiteral("history"), recorded.result == StoreResult::Stored          ? QStringLiteral("stored")
-                                                   : recorded.result == StoreResult::AlreadyStored ? QStringLiteral("already stored")
-                                                                                                   : QStringLiteral("failed")}};
-    QString text = QStringLiteral("%1 goods written to %2").arg(out.stored).arg(path);
-    if (parser.isSet(QStringLiteral("clear")) && !recorded.Kept()) {
-        // Nobody to tell the risk to: figures the history lacks are not cleared.
-        cli.Error(QStringLiteral("The register's sales were not cleared: the sales history did not take them."));
+                       {QStringLiteral("history"), !recorded.Kept() ? QStringLiteral("failed")
+                                                   : stored         ? QStringLiteral("stored")
+                                                                    : QStringLiteral("already stored")}};
+    QString text = QStringLiteral("%1 goods written to %2").arg(table.Occupied().size()).arg(path);
+    if (changed) {
+        result.insert(QStringLiteral("sold_while_reading"), true);
+        text += QStringLiteral(" (read again before clearing: the register had sold more)");
+    }
+    if (!recorded.Kept()) {
+        // A download the history lacks is a file not written: a script must
+        // not take it for kept. Nobody to tell the risk to: not cleared either.
+        if (clear) cli.Error(QStringLiteral("The register's sales were not cleared: the sales history did not take them."));
+        else cli.Error(QStringLiteral("The sales history did not take the download; the CSV file was written."));
         cli.Result(text, result);
         return ExitNotWritten;
     }
-    if (parser.isSet(QStringLiteral("clear"))) {
-        // A late frame of the download must not pass for the answer to the clearing.
-        Exchange how{true, true, AckStyle::Plain, 0, -1, {}};
-        how.effect = true;  // silence, busy or a damaged answer: the register may clear all the same
-        const Answer a = Transact(cli.link, SalesClearFrame(), how);
+    if (clear) {
+        const Answer a = ClearRegisterSales(cli.link);
         if (!a.Accepted()) {
             if (a.kind == AnswerKind::Unconfirmed) {
                 if (!cli.link.Lost()) cli.prompts.Message(SalesClearUnconfirmed(), {}, PromptIcon::Error);
@@ -340,6 +364,11 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
         }
         result.insert(QStringLiteral("cleared"), true);
         text += QStringLiteral("; the register's sales cleared");
+        QString why;
+        if (!RecordClearing(where, recorded, cli.clock.Now(), &why))
+            cli.prompts.Message(QStringLiteral("Historia sprzedaży nie zanotowała skasowania (") + why.trimmed() +
+                                    QStringLiteral(")."),
+                                {}, PromptIcon::Warning);
     }
     cli.Result(text, result);
     return ExitDone;
@@ -821,5 +850,150 @@ int CommandClock(Cli& cli, const QStringList& arguments) {
     const QString shown = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     cli.Result(QStringLiteral("The register's clock is set to ") + shown,
                QJsonObject{{QStringLiteral("clock"), shown}});
+    return ExitDone;
+}
+
+int CommandHistory(Cli& cli, const QStringList& arguments) {
+    // The view comes first, as a word of its own.
+    QStringList rest = arguments;
+    const QString view = rest.size() > 1 && !rest[1].startsWith(QLatin1Char('-')) ? rest.takeAt(1) : QString();
+    QCommandLineParser parser;
+    if (auto e = ParseCommand(
+            cli, parser, "history", "sums|totals|unsold|downloads [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+                                    "[--register UNIQUE]... [--json | --csv FILE]",
+            "Reads the sales history the downloads kept. sums: what each goods sold in the period, per register "
+            "(a goods number may mean different goods in different registers); totals: the value sold each day, "
+            "or each month with --monthly; unsold: goods the registers reported that sold nothing in the period; "
+            "downloads: the downloads kept. The period is the current month by default. In --json, quantities are "
+            "integers in ten-thousandths and values integers in grosz.",
+            {Valued("from", "The first day of the period (default: the first of this month).", "YYYY-MM-DD"),
+             Valued("to", "The last day of the period (default: today).", "YYYY-MM-DD"),
+             Valued("register", "A register's unique number; repeated for several (default: every register).",
+                    "unique"),
+             Flag("monthly", "totals: one figure per month."),
+             Valued("csv", "Write the rows as CSV (Windows-1250, as the program's exports) into this file.", "file"),
+             Flag("utf8", "The CSV file in UTF-8."),
+             Flag("force", "Replace the CSV file when it exists."),
+             HistoryOption()},
+            rest, false))
+        return *e;
+    const QStringList views{QStringLiteral("sums"), QStringLiteral("totals"), QStringLiteral("unsold"),
+                            QStringLiteral("downloads")};
+    if (!views.contains(view)) {
+        cli.Error(QStringLiteral("history needs one of sums, totals, unsold, downloads. Try 'zelk-tuvo-cli history --help'."));
+        return ExitWrongUse;
+    }
+    const QDate today = cli.clock.Now().date();
+    HistoryQuery q{QDate(today.year(), today.month(), 1), today, parser.values(QStringLiteral("register"))};
+    for (const auto& [option, day] : {std::pair{"from", &q.from}, std::pair{"to", &q.to}}) {
+        if (!parser.isSet(QString::fromLatin1(option))) continue;
+        *day = QDate::fromString(parser.value(QString::fromLatin1(option)), Qt::ISODate);
+        if (!day->isValid()) {
+            cli.Error(QStringLiteral("--%1: a day is written YYYY-MM-DD.").arg(QString::fromLatin1(option)));
+            return ExitWrongUse;
+        }
+    }
+    if (q.from > q.to) {
+        cli.Error(QStringLiteral("--from is after --to."));
+        return ExitWrongUse;
+    }
+    const QString csvPath = parser.value(QStringLiteral("csv"));
+    if (!csvPath.isEmpty())
+        if (auto e = MayWrite(cli, csvPath, parser.isSet(QStringLiteral("force")))) return *e;
+    const HistoryLocation where = HistoryGiven(parser);
+    SalesHistory history(where);
+    if (!history.Open()) {
+        cli.Error(QStringLiteral("Nie można otworzyć historii sprzedaży (") + where.Describe() + QStringLiteral("): ") +
+                  history.Error().trimmed());
+        return ExitBadInput;
+    }
+    QJsonArray registers;
+    for (const QString& r : q.registers) registers << r;
+    QJsonObject result{{QStringLiteral("from"), q.from.toString(Qt::ISODate)},
+                       {QStringLiteral("to"), q.to.toString(Qt::ISODate)},
+                       {QStringLiteral("registers"), registers}};
+    QString text;
+    QList<QStringList> csv;
+    QJsonArray rows;
+    if (view == QLatin1String("sums") || view == QLatin1String("unsold")) {
+        const bool sums = view == QLatin1String("sums");
+        const QList<GoodsSum> goods = sums ? history.Sums(q) : history.Unsold(q);
+        csv << QStringList{QStringLiteral("Kasa"), QStringLiteral("Numer"), QStringLiteral("Nazwa"),
+                           QStringLiteral("Grupa"), QStringLiteral("PTU")};
+        if (sums) csv[0] << QStringLiteral("Ilość") << QStringLiteral("Wartość");
+        for (const GoodsSum& g : goods) {
+            QJsonObject row{{QStringLiteral("register"), g.registerUnique},
+                            {QStringLiteral("number"), g.number},
+                            {QStringLiteral("name"), g.name.trimmed()},
+                            {QStringLiteral("vat"), g.vat}};
+            if (g.group) row.insert(QStringLiteral("group"), *g.group);
+            QStringList line{g.registerUnique, QString::number(g.number), g.name.trimmed(),
+                             g.group ? QString::number(*g.group) : QString(), g.vat};
+            text += QStringLiteral("%1 %2 %3").arg(g.registerUnique).arg(g.number, 4).arg(g.name.trimmed(), -42);
+            if (sums) {
+                row.insert(QStringLiteral("quantity"), g.quantity);
+                row.insert(QStringLiteral("value"), g.value);
+                line << FormatQuantity(g.quantity) << FormatHundredths(g.value);
+                text += QStringLiteral(" %1 %2").arg(FormatQuantity(g.quantity), 12).arg(FormatHundredths(g.value), 12);
+            }
+            text += QLatin1Char('\n');
+            rows << row;
+            csv << line;
+        }
+        result.insert(QStringLiteral("goods"), rows);
+    } else if (view == QLatin1String("totals")) {
+        const bool monthly = parser.isSet(QStringLiteral("monthly"));
+        const QString key = monthly ? QStringLiteral("month") : QStringLiteral("day");
+        csv << QStringList{monthly ? QStringLiteral("Miesiąc") : QStringLiteral("Dzień"), QStringLiteral("Wartość")};
+        for (const PeriodTotal& t : history.Totals(q, monthly)) {
+            const QString period = monthly ? t.start.toString(QStringLiteral("yyyy-MM")) : t.start.toString(Qt::ISODate);
+            rows << QJsonObject{{key, period}, {QStringLiteral("value"), t.value}};
+            csv << QStringList{period, FormatHundredths(t.value)};
+            text += QStringLiteral("%1 %2\n").arg(period, -10).arg(FormatHundredths(t.value), 12);
+        }
+        result.insert(monthly ? QStringLiteral("months") : QStringLiteral("days"), rows);
+    } else {
+        csv << QStringList{QStringLiteral("Czas"), QStringLiteral("Kasa"), QStringLiteral("Numer kasy"),
+                           QStringLiteral("Rodzaj"), QStringLiteral("Towarów"), QStringLiteral("Wartość"),
+                           QStringLiteral("Skasowana")};
+        for (const StoredDownload& d : history.DownloadList(q)) {
+            const QString at = d.takenAt.toUTC().toString(Qt::ISODate);
+            const QString kind = QString(QChar::fromLatin1(char(d.kind)));
+            rows << QJsonObject{{QStringLiteral("id"), d.id},
+                                {QStringLiteral("taken_at"), at},
+                                {QStringLiteral("register"), d.registerUnique},
+                                {QStringLiteral("register_number"), d.registerNumber},
+                                {QStringLiteral("kind"), kind},
+                                {QStringLiteral("goods"), d.goods},
+                                {QStringLiteral("value"), d.value},
+                                {QStringLiteral("cleared"), d.cleared}};
+            csv << QStringList{at, d.registerUnique, QString::number(d.registerNumber), kind, QString::number(d.goods),
+                               FormatHundredths(d.value), d.cleared ? QStringLiteral("tak") : QStringLiteral("nie")};
+            text += QStringLiteral("%1 %2 %3 %4 %5%6\n")
+                        .arg(at, d.registerUnique, kind)
+                        .arg(d.goods, 5)
+                        .arg(FormatHundredths(d.value), 12)
+                        .arg(d.cleared ? QStringLiteral(" cleared") : QString());
+        }
+        result.insert(QStringLiteral("downloads"), rows);
+    }
+    if (!history.Error().isEmpty()) {
+        cli.Error(QStringLiteral("Historia sprzedaży: ") + history.Error().trimmed());
+        return ExitBadInput;
+    }
+    if (!csvPath.isEmpty()) {
+        QString body;
+        for (QStringList line : csv) {
+            for (QString& cell : line) cell.replace(QLatin1Char(';'), QLatin1Char(','));  // would shift the columns
+            body += line.join(QLatin1Char(';')) + QStringLiteral(";\n");
+        }
+        if (!WriteWholeFile(csvPath, parser.isSet(QStringLiteral("utf8")) ? body.toUtf8() : ToCp1250(body))) {
+            cli.Error(QStringLiteral("Nie mogę zapisać do pliku ") + csvPath + QLatin1Char('.'));
+            return ExitNotWritten;
+        }
+        text = QStringLiteral("%1 rows written to %2\n").arg(csv.size() - 1).arg(csvPath);
+        result.insert(QStringLiteral("file"), csvPath);
+    }
+    cli.Result(text.trimmed(), result);
     return ExitDone;
 }

@@ -26,6 +26,8 @@
 #include "common/clock.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
+#include "image/imagestore.h"
+#include "image/workimage.h"
 #include "printing/Printer.h"
 #include "printing/goodslist.h"
 
@@ -47,6 +49,18 @@ constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kTopGoods = 10;
 
 QString Zl(qint64 grosz) { return FormatHundredths(grosz) + QStringLiteral(" zł"); }
+
+// Every day (or month) of the period, those without a download at zero, so
+// that the chart's axis runs evenly.
+QList<PeriodTotal> EveryPeriod(const QList<PeriodTotal>& totals, const HistoryQuery& q, bool monthly) {
+    QHash<QDate, qint64> by;
+    for (const PeriodTotal& t : totals) by.insert(t.start, t.value);
+    QList<PeriodTotal> out;
+    QDate d = monthly ? QDate(q.from.year(), q.from.month(), 1) : q.from;
+    for (; d.isValid() && d <= q.to && out.size() < 4000; d = monthly ? d.addMonths(1) : d.addDays(1))
+        out << PeriodTotal{d, by.value(d)};
+    return out;
+}
 
 }  // namespace
 
@@ -99,9 +113,10 @@ THistoriaSprzedazy::THistoriaSprzedazy(Services& services, QWidget* parent) : TF
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     outer->addWidget(PageControl1, 1);
-    Grid1 = Named(new QTableWidget(0, 6, PageControl1), "Grid1");
+    Grid1 = Named(new QTableWidget(0, 7, PageControl1), "Grid1");
     Grid1->setHorizontalHeaderLabels({QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Grupa"),
-                                      QStringLiteral("PTU"), QStringLiteral("Ilość"), QStringLiteral("Wartość")});
+                                      QStringLiteral("PTU"), QStringLiteral("Ilość"), QStringLiteral("Wartość"),
+                                      QStringLiteral("Kasa")});
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->verticalHeader()->hide();
@@ -186,17 +201,19 @@ void THistoriaSprzedazy::Button1Click() {
     const QSignalBlocker block(CheckListBox1);
     LoadRegisters(history);
     const HistoryQuery q = Query();
-    sums_ = history.Sums(q);
+    // A goods number may mean different goods in different registers: summed
+    // across them only where every register names it alike.
+    merged_ = false;
+    sums_ = SumAcrossRegisters(history.Sums(q), &merged_);
     const bool monthly = RadioButton2->isChecked();
-    const QList<PeriodTotal> totals = history.Totals(q, monthly);
-    const QList<GoodsSum> unsold = history.Unsold(q, sums_);
+    const QList<PeriodTotal> totals = EveryPeriod(history.Totals(q, monthly), q, monthly);
+    QList<GoodsSum> unsold = history.Unsold(q, sums_);
+    const bool several = q.registers.size() != 1;
 
     Grid1->setSortingEnabled(false);
     Grid1->setRowCount(int(sums_.size()));
-    qint64 value = 0;
     for (int i = 0; i < sums_.size(); ++i) {
         const GoodsSum& g = sums_[i];
-        value += g.value;
         auto* number = new NumberItem(QString::number(g.number), g.number);
         number->setData(kIndexRole, i);
         Grid1->setItem(i, 0, number);
@@ -205,10 +222,11 @@ void THistoriaSprzedazy::Button1Click() {
         Grid1->setItem(i, 3, new QTableWidgetItem(g.vat));
         Grid1->setItem(i, 4, new NumberItem(FormatQuantity(g.quantity), g.quantity));
         Grid1->setItem(i, 5, new NumberItem(FormatHundredths(g.value), g.value));
+        Grid1->setItem(i, 6, new QTableWidgetItem(g.registerUnique.isEmpty() ? QStringLiteral("razem") : g.registerUnique));
     }
     Grid1->setSortingEnabled(true);
     Grid1->resizeColumnToContents(0);
-    Label1->setText(QStringLiteral("Towarów sprzedanych: %1, wartość sprzedaży: %2").arg(sums_.size()).arg(Zl(value)));
+    Grid1->setColumnHidden(6, !several);
 
     // Value per day (a line over the days) or per month (a bar each).
     QChart* chart = Chart1->chart();
@@ -278,8 +296,27 @@ void THistoriaSprzedazy::Button1Click() {
     bars->attachAxis(valueAxis);
     Chart2->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
 
+    // A goods one register did not sell that another sold under the same name
+    // sold in the shop.
+    QSet<std::pair<int, QString>> soldByName;
+    for (const GoodsSum& g : sums_) soldByName.insert({g.number, g.name.trimmed()});
+    unsold.removeIf([&](const GoodsSum& g) { return soldByName.contains({g.number, g.name.trimmed()}); });
+    // The PC database's goods no register ever reported did not sell either.
+    QSet<int> known;
+    for (const GoodsSum& g : sums_) known.insert(g.number);
+    for (const GoodsSum& g : unsold) known.insert(g.number);
+    for (int n = 1; n <= 2000 && s_.image.Usable(); ++n) {
+        if (known.contains(n)) continue;
+        const GoodsFields g = ReadGoodsRecord(s_.image, n);
+        if (g.number == n && !g.name.trimmed().isEmpty())
+            unsold << GoodsSum{QString(), n, g.name, int(g.group), QString(QChar::fromLatin1(g.vat)), 0, 0};
+    }
+    std::stable_sort(unsold.begin(), unsold.end(), [](const GoodsSum& a, const GoodsSum& b) { return a.number < b.number; });
     ListBox1->clear();
-    for (const GoodsSum& g : unsold) ListBox1->addItem(QStringLiteral("%1. %2").arg(g.number).arg(g.name));
+    for (const GoodsSum& g : unsold)
+        ListBox1->addItem(several && !g.registerUnique.isEmpty()
+                              ? QStringLiteral("%1. %2 (%3)").arg(g.number).arg(g.name.trimmed(), g.registerUnique)
+                              : QStringLiteral("%1. %2").arg(g.number).arg(g.name.trimmed()));
     Filter();
 }
 
@@ -290,6 +327,13 @@ void THistoriaSprzedazy::Filter() {
                            Grid1->item(r, 1)->text().contains(text, Qt::CaseInsensitive);
         Grid1->setRowHidden(r, !shown);
     }
+    // The totals are those of the rows shown.
+    const QList<GoodsSum> rows = ShownRows();
+    qint64 value = 0;
+    for (const GoodsSum& g : rows) value += g.value;
+    QString totals = QStringLiteral("Towarów sprzedanych: %1, wartość sprzedaży: %2").arg(rows.size()).arg(Zl(value));
+    if (merged_) totals += QStringLiteral(" (towary o tym samym numerze i nazwie w kilku kasach zsumowano: kasa „razem”)");
+    Label1->setText(totals);
 }
 
 QList<GoodsSum> THistoriaSprzedazy::ShownRows() const {

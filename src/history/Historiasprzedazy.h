@@ -58,6 +58,7 @@ private:
     void Filter();
     void LoadRegisters(SalesHistory& history);
     QList<GoodsSum> sums_;
+    bool merged_ = false;  // some rows sum several registers
     QBarSeries* totals_ = nullptr;
     QAbstractBarSeries* top_ = nullptr;
 };

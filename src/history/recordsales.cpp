@@ -5,6 +5,7 @@
 #include "reports/registerinfo.h"
 #include "reports/sales.h"
 #include "common/text.h"
+#include "link/commands.h"
 
 RecordedSales RecordSalesDownload(const HistoryLocation& where, RegisterLink& link, const SalesTable& table,
                                   bool nonZeroOnly, WorkImage* image, const QDateTime& now) {
@@ -36,7 +37,7 @@ RecordedSales RecordSalesDownload(const HistoryLocation& where, RegisterLink& li
         out.error = history.Error();
         return out;
     }
-    out.result = history.Store(d);
+    out.result = history.Store(d, &out.snapshot);
     if (out.result == StoreResult::Failed) out.error = history.Error();
     return out;
 }
@@ -49,4 +50,33 @@ QString HistoryFailureText(const HistoryLocation& where, const RecordedSales& r)
 QString ClearWithoutHistoryQuestion(const RecordedSales& r) {
     return QStringLiteral("Sprzedaż nie została zapisana w historii sprzedaży (") + r.error.trimmed() +
            QStringLiteral("). Po skasowaniu w kasie te dane przepadną. Czy mimo to skasować sprzedaż?");
+}
+
+SalesReread RereadBeforeClearing(const HistoryLocation& where, RegisterLink& link, SalesTable& table,
+                                 bool nonZeroOnly, WorkImage* image, const QDateTime& now,
+                                 const std::function<void(int stored)>& progress) {
+    SalesReread out;
+    SalesTable again;
+    if (!ReadSales(link, nonZeroOnly, again, progress, false).complete) return out;
+    out.complete = true;
+    out.changed = again.Occupied() != table.Occupied();
+    for (int n : again.Occupied())
+        if (!out.changed) out.changed = again.Record(n) != table.Record(n);
+    if (out.changed) table = again;
+    out.recorded = RecordSalesDownload(where, link, table, nonZeroOnly, image, now);
+    return out;
+}
+
+Answer ClearRegisterSales(RegisterLink& link) {
+    Exchange how{true, true, AckStyle::Plain, 0, -1, {}};
+    how.effect = true;  // silence, busy or a damaged answer: the register may clear all the same
+    return Transact(link, SalesClearFrame(), how);
+}
+
+bool RecordClearing(const HistoryLocation& where, const RecordedSales& recorded, const QDateTime& at, QString* error) {
+    if (!recorded.Kept()) return false;
+    SalesHistory history(where);
+    if (history.Open() && history.MarkCleared(recorded.snapshot, at)) return true;
+    if (error) *error = history.Error();
+    return false;
 }

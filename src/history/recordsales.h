@@ -6,8 +6,10 @@
 // this has succeeded (or the user, told the risk, says so).
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 #include "history/saleshistory.h"
+#include "link/exchange.h"
 
 class RegisterLink;
 class SalesTable;
@@ -16,6 +18,7 @@ class WorkImage;
 struct RecordedSales {
     StoreResult result = StoreResult::Failed;
     QString error;  // why it could not be stored
+    qint64 snapshot = 0;  // the stored snapshot the register's counters equal
     bool Kept() const { return result != StoreResult::Failed; }
 };
 
@@ -26,3 +29,23 @@ RecordedSales RecordSalesDownload(const HistoryLocation& where, RegisterLink& li
 QString HistoryFailureText(const HistoryLocation& where, const RecordedSales& r);
 // The question before clearing sales the history does not hold.
 QString ClearWithoutHistoryQuestion(const RecordedSales& r);
+
+// Sales are cleared only as the history holds them: the register's counters
+// are read again right before, and what it sold since the list was read is
+// kept as a snapshot of its own (and replaces `table`, for the user to see).
+struct SalesReread {
+    bool complete = false;  // read whole; nothing may be cleared otherwise
+    bool changed = false;   // the register sold more since `table` was read
+    RecordedSales recorded;
+};
+SalesReread RereadBeforeClearing(const HistoryLocation& where, RegisterLink& link, SalesTable& table,
+                                 bool nonZeroOnly, WorkImage* image, const QDateTime& now,
+                                 const std::function<void(int stored)>& progress = {});
+// Clears the register's sales; a late frame of the download is not taken for
+// the answer, and an answer that is not sound leaves the outcome unknown.
+Answer ClearRegisterSales(RegisterLink& link);
+// The clearing the register accepted, noted against the snapshot it cleared so
+// that the next one counts from zero; false with the reason when the history
+// could not note it.
+bool RecordClearing(const HistoryLocation& where, const RecordedSales& recorded, const QDateTime& at,
+                    QString* error = nullptr);

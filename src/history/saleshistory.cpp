@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
@@ -27,27 +28,57 @@ int Number(const QByteArray& r) { return Word(r.constData()); }
 
 QString Day(const QDate& d) { return d.toString(Qt::ISODate); }
 
-struct Counter {
-    int number;
-    qint64 quantity, value;
+// A goods' counters in one snapshot; a goods a snapshot leaves out has none.
+struct Counts {
+    qint64 quantity = 0, value = 0;
+    bool operator==(const Counts&) const = default;
+    bool Zero() const { return quantity == 0 && value == 0; }
 };
-QString Fingerprint(uint8_t kind, QList<Counter> counters) {
-    std::sort(counters.begin(), counters.end(), [](const Counter& a, const Counter& b) { return a.number < b.number; });
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArray(1, char(kind)));
-    for (const Counter& c : counters)
-        hash.addData(QStringLiteral("%1:%2:%3;").arg(c.number).arg(c.quantity).arg(c.value).toLatin1());
-    return QString::fromLatin1(hash.result().toHex());
+using Counters = QHash<int, Counts>;  // goods number -> counters, zero ones left out
+
+Counters CountersOf(const QList<QByteArray>& records) {
+    Counters out;
+    for (const QByteArray& r : records)
+        if (r.size() >= sales::kRecordSize) {
+            const Counts c{Quantity(r), Value(r)};
+            if (!c.Zero()) out.insert(Number(r), c);
+        }
+    return out;
+}
+
+// What a goods sold since the snapshot before: the growth of its counters; the
+// counters whole after a clearing (no `before`) or where they went down, which
+// only a zeroing at the register does.
+Counts Sold(const Counts& now, const Counts* before) {
+    if (!before || now.quantity < before->quantity || now.value < before->value) return now;
+    return {now.quantity - before->quantity, now.value - before->value};
+}
+
+bool WentDown(const Counters& before, const Counters& now) {
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const Counts c = now.value(it.key());
+        if (c.quantity < it->quantity || c.value < it->value) return true;
+    }
+    return false;
+}
+
+// A PostgreSQL array literal of the values, each element quoted.
+QString PgArray(const QStringList& items) {
+    QString out = QStringLiteral("{");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i) out += QLatin1Char(',');
+        if (items[i].isNull()) {
+            out += QStringLiteral("NULL");
+            continue;
+        }
+        QString item = items[i];
+        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        out += QLatin1Char('"') + item + QLatin1Char('"');
+    }
+    return out + QLatin1Char('}');
 }
 
 }  // namespace
-
-QString DownloadFingerprint(uint8_t kind, const QList<QByteArray>& records) {
-    QList<Counter> counters;
-    for (const QByteArray& r : records)
-        if (r.size() >= sales::kRecordSize) counters << Counter{Number(r), Quantity(r), Value(r)};
-    return Fingerprint(kind, counters);
-}
 
 QString HistoryLocation::Describe() const {
     if (!IsPostgres()) return sqliteFile;
@@ -116,7 +147,11 @@ bool SalesHistory::Open() {
         error_ = db.lastError().text();
         return false;
     }
-    if (!postgres_) {
+    if (postgres_) {
+        // Days are the shop's: the server takes times in the PC's own zone.
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) QSqlQuery(db).exec(QStringLiteral("SET TIME ZONE '%1'").arg(QString::fromLatin1(zone)));
+    } else {
         QSqlQuery wal(db);
         wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));  // a read-only file keeps its mode
         // A year of rows and their indexes stay in memory between statements.
@@ -127,9 +162,12 @@ bool SalesHistory::Open() {
 
 int SalesHistory::SchemaVersion() {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    // Asked without touching a table that may not exist: a failed statement
-    // would end a PostgreSQL transaction.
-    const QString exists = postgres_ ? QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")
+    // Asked of the catalogue as a table, which every statement sees afresh (a
+    // name lookup may answer from a cache another PC's creation has not
+    // reached yet), and without touching a table that may not exist: a failed
+    // statement would end a PostgreSQL transaction.
+    const QString exists = postgres_ ? QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE tablename = "
+                                                      "'schema_version' AND schemaname = current_schema()")
                                      : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
                                                       "name = 'schema_version'");
     if (!q.exec(exists) || !q.next() || !q.value(0).toBool()) return 0;
@@ -138,8 +176,26 @@ int SalesHistory::SchemaVersion() {
 }
 
 bool SalesHistory::Migrate() {
+    // Several shops' PCs may start on one new server at once: they wait for
+    // each other on a lock of their own, and one that still meets the other's
+    // work (a serialization failure, a table just made) tries once more.
+    for (int attempt = 0;; ++attempt) {
+        if (postgres_ && !Exec(QStringLiteral("SELECT pg_advisory_lock(7472)"))) return false;
+        const bool done = MigrateOnce();
+        if (postgres_) {
+            const QString why = error_;
+            Exec(QStringLiteral("SELECT pg_advisory_unlock(7472)"));
+            error_ = why;
+        }
+        if (done || attempt == 2 || !postgres_) return done;
+    }
+}
+
+bool SalesHistory::MigrateOnce() {
     const QString id = postgres_ ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     const QString blob = postgres_ ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    const QString date = postgres_ ? QStringLiteral("DATE") : QStringLiteral("TEXT");
+    const QString time = postgres_ ? QStringLiteral("TIMESTAMPTZ") : QStringLiteral("TEXT");
     int version = SchemaVersion();
     if (version == kSchemaVersion) return true;
     if (version > kSchemaVersion) {
@@ -154,179 +210,326 @@ bool SalesHistory::Migrate() {
         error_ = why;
         return false;
     };
-    // Re-read inside the transaction: another program may have migrated meanwhile
-    // (PostgreSQL: the shops' PCs wait for each other on a lock of their own).
-    if (postgres_ && !Exec(QStringLiteral("SELECT pg_advisory_xact_lock(7472)"))) return fail();
+    // Re-read inside the transaction: another program may have migrated meanwhile.
     version = SchemaVersion();
+    if (version == kSchemaVersion) return Exec(QStringLiteral("COMMIT"));
     if (version == 0) {
-        // The first schema: downloads and their rows.
-        if (!Exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")) ||
-            !Exec(QStringLiteral("INSERT INTO schema_version VALUES (1)")) ||
-            !Exec(QStringLiteral("CREATE TABLE downloads (id %1, taken_at TEXT NOT NULL, register_unique TEXT NOT NULL, "
-                                 "register_number INTEGER NOT NULL, kind INTEGER NOT NULL)")
-                      .arg(id)) ||
-            !Exec(QStringLiteral("CREATE TABLE sales_rows (download_id BIGINT NOT NULL REFERENCES downloads(id), "
-                                 "number INTEGER NOT NULL, name TEXT NOT NULL, vat TEXT NOT NULL, "
-                                 "quantity BIGINT NOT NULL, value BIGINT NOT NULL)")))
+        if (!Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) ||
+            !Exec(QStringLiteral("INSERT INTO schema_version VALUES (3)")) ||
+            !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS registers (register_unique TEXT PRIMARY KEY, "
+                                 "register_number INTEGER NOT NULL, name TEXT)")) ||
+            // A snapshot; cleared_at when the register's sales were cleared right after it.
+            !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS downloads (id %1, taken_at %2 NOT NULL, day %3 NOT NULL, "
+                                 "register_unique TEXT NOT NULL, register_number INTEGER NOT NULL, kind INTEGER NOT "
+                                 "NULL, total_value BIGINT NOT NULL DEFAULT 0, cleared_at %2)")
+                      .arg(id, time, date)) ||
+            // The counters as received and what they add to the sales.
+            !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sales_rows (download_id BIGINT NOT NULL REFERENCES "
+                                 "downloads(id), number INTEGER NOT NULL, name TEXT NOT NULL, grp INTEGER, vat TEXT "
+                                 "NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, sold_quantity BIGINT NOT "
+                                 "NULL DEFAULT 0, sold_value BIGINT NOT NULL DEFAULT 0, record %1)")
+                      .arg(blob)) ||
+            !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS goods_seen (register_unique TEXT NOT NULL, number INTEGER "
+                                 "NOT NULL, last_download BIGINT NOT NULL, PRIMARY KEY (register_unique, number))")))
             return fail();
-        version = 1;
-    }
-    if (version == 1) {
-        // The second: the group and the record as received, the fingerprint that
-        // keeps a download from being stored twice, and the indexes the period
-        // queries use.
-        if (!Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN grp INTEGER")) ||
-            !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN record %1").arg(blob)) ||
-            !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN fingerprint TEXT")) ||
-            !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN total_value BIGINT NOT NULL DEFAULT 0")))
+    } else {
+        if (version == 1 &&
+            (!Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN grp INTEGER")) ||
+             !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN record %1").arg(blob)) ||
+             !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN total_value BIGINT NOT NULL DEFAULT 0")) ||
+             !Exec(QStringLiteral("CREATE TABLE goods_seen (register_unique TEXT NOT NULL, number INTEGER NOT NULL, "
+                                  "last_download BIGINT NOT NULL, PRIMARY KEY (register_unique, number))"))))
             return fail();
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        QSqlQuery downloads(db);
-        downloads.setForwardOnly(true);
-        if (!downloads.exec(QStringLiteral("SELECT id, kind FROM downloads ORDER BY id"))) {
-            error_ = downloads.lastError().text();
+        // The second schema kept one download of equal figures only and read
+        // periods through indexes the snapshots no longer need.
+        if (version == 2 && (!Exec(QStringLiteral("DROP INDEX IF EXISTS downloads_once")) ||
+                             !Exec(QStringLiteral("DROP INDEX IF EXISTS sales_rows_goods")) ||
+                             !Exec(QStringLiteral("DROP INDEX IF EXISTS sales_rows_download")) ||
+                             !Exec(QStringLiteral("DROP INDEX IF EXISTS downloads_taken"))))
             return fail();
-        }
-        QList<std::pair<qint64, int>> all;
-        while (downloads.next()) all << std::pair{downloads.value(0).toLongLong(), downloads.value(1).toInt()};
-        QHash<QString, qint64> seen;
-        for (const auto& [download, kind] : all) {
-            QSqlQuery rows(db);
-            rows.prepare(QStringLiteral("SELECT number, quantity, value FROM sales_rows WHERE download_id = ?"));
-            rows.addBindValue(download);
-            if (!rows.exec()) {
-                error_ = rows.lastError().text();
-                return fail();
-            }
-            QList<Counter> counters;
-            while (rows.next())
-                counters << Counter{rows.value(0).toInt(), rows.value(1).toLongLong(), rows.value(2).toLongLong()};
-            QSqlQuery set(db);
-            set.prepare(QStringLiteral("UPDATE downloads SET fingerprint = ? WHERE id = ?"));
-            set.addBindValue(Fingerprint(uint8_t(kind), counters));
-            set.addBindValue(download);
-            if (!set.exec()) {
-                error_ = set.lastError().text();
-                return fail();
-            }
-        }
-        // The same figures stored twice by the first schema count once from now on.
-        if (!Exec(QStringLiteral("DELETE FROM sales_rows WHERE download_id IN (SELECT d.id FROM downloads d WHERE "
-                                 "EXISTS (SELECT 1 FROM downloads e WHERE e.register_unique = d.register_unique AND "
-                                 "e.fingerprint = d.fingerprint AND e.id < d.id))")) ||
-            !Exec(QStringLiteral("DELETE FROM downloads WHERE EXISTS (SELECT 1 FROM downloads e WHERE "
-                                 "e.register_unique = downloads.register_unique AND e.fingerprint = "
-                                 "downloads.fingerprint AND e.id < downloads.id)")) ||
-            !Exec(QStringLiteral("CREATE UNIQUE INDEX downloads_once ON downloads (register_unique, fingerprint)")) ||
-            !Exec(QStringLiteral("CREATE INDEX downloads_taken ON downloads (taken_at)")) ||
-            !Exec(QStringLiteral("CREATE INDEX sales_rows_download ON sales_rows (download_id, number)")) ||
-            // A period's sums read this index alone, in goods order.
-            !Exec(QStringLiteral("CREATE INDEX sales_rows_goods ON sales_rows (number, download_id, quantity, value)")) ||
-            // Each download's value, and each register's goods with their latest
-            // download, kept as they are stored: the charts and the unsold goods
-            // need not read every row.
-            !Exec(QStringLiteral("UPDATE downloads SET total_value = (SELECT COALESCE(SUM(value), 0) FROM sales_rows "
-                                 "WHERE download_id = downloads.id)")) ||
-            !Exec(QStringLiteral("CREATE TABLE goods_seen (register_unique TEXT NOT NULL, number INTEGER NOT NULL, "
-                                 "last_download BIGINT NOT NULL, PRIMARY KEY (register_unique, number))")) ||
+        if (!Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN day %1").arg(date)) ||
+            !Exec(postgres_ ? QStringLiteral("UPDATE downloads SET day = substr(taken_at, 1, 10)::date")
+                            : QStringLiteral("UPDATE downloads SET day = substr(taken_at, 1, 10)")) ||
+            // Times were written as the PC's clock showed them.
+            (postgres_ && !Exec(QStringLiteral("ALTER TABLE downloads ALTER COLUMN taken_at TYPE timestamptz USING "
+                                               "taken_at::timestamp"))) ||
+            !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN cleared_at %1").arg(time)) ||
+            !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN sold_quantity BIGINT NOT NULL DEFAULT 0")) ||
+            !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN sold_value BIGINT NOT NULL DEFAULT 0")) ||
+            !Exec(QStringLiteral("CREATE TABLE registers (register_unique TEXT PRIMARY KEY, register_number INTEGER "
+                                 "NOT NULL, name TEXT)")) ||
+            !Exec(QStringLiteral("INSERT INTO registers (register_unique, register_number) SELECT register_unique, "
+                                 "MAX(register_number) FROM downloads GROUP BY register_unique")) ||
+            !CountOldDownloads() ||
+            !Exec(QStringLiteral("DELETE FROM goods_seen")) ||
             !Exec(QStringLiteral("INSERT INTO goods_seen SELECT d.register_unique, r.number, MAX(r.download_id) FROM "
                                  "sales_rows r JOIN downloads d ON d.id = r.download_id GROUP BY d.register_unique, "
                                  "r.number")) ||
-            !Exec(QStringLiteral("UPDATE schema_version SET version = 2")))
+            !Exec(QStringLiteral("UPDATE schema_version SET version = 3")))
             return fail();
     }
+    // A period's downloads are found by their day first; a period's sums then
+    // read this index alone.
+    if (!Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS downloads_day ON downloads (day, register_unique, id)")) ||
+        !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS downloads_register ON downloads (register_unique, id)")) ||
+        !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sales_rows_sold ON sales_rows (download_id, number, "
+                             "sold_quantity, sold_value)")))
+        return fail();
     if (!Exec(QStringLiteral("COMMIT"))) return fail();
     return true;
 }
 
-StoreResult SalesHistory::Store(const SalesDownload& d) {
+// Downloads stored before snapshots were told apart from sales: whether the
+// register was cleared between two of them was not written down. Counters that
+// went down, or a later day, are taken for a clearing (the usual evening
+// download and clearing); two downloads of one day where nothing went down
+// are one register read twice (a midday look, a re-read), and the later one
+// adds only the growth.
+bool SalesHistory::CountOldDownloads() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!Exec(QStringLiteral("UPDATE sales_rows SET sold_quantity = quantity, sold_value = value"))) return false;
+    QSqlQuery downloads(db);
+    downloads.setForwardOnly(true);
+    if (!downloads.exec(QStringLiteral("SELECT id, register_unique, day FROM downloads ORDER BY register_unique, id"))) {
+        error_ = downloads.lastError().text();
+        return false;
+    }
+    struct Old {
+        qint64 id;
+        QString reg;
+        QString day;
+    };
+    QList<Old> all;
+    while (downloads.next())
+        all << Old{downloads.value(0).toLongLong(), downloads.value(1).toString(), downloads.value(2).toString()};
+    downloads.finish();
+    QVariantList clearedIds;
+    QVariantList growthIds, growthNumbers, growthQuantities, growthValues;
+    Counters before;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QSqlQuery rows(db);
+        rows.setForwardOnly(true);
+        rows.prepare(QStringLiteral("SELECT number, quantity, value FROM sales_rows WHERE download_id = ?"));
+        rows.addBindValue(all[i].id);
+        if (!rows.exec()) {
+            error_ = rows.lastError().text();
+            return false;
+        }
+        Counters now;
+        while (rows.next()) {
+            const Counts c{rows.value(1).toLongLong(), rows.value(2).toLongLong()};
+            if (!c.Zero()) now.insert(rows.value(0).toInt(), c);
+        }
+        const bool follows = i > 0 && all[i - 1].reg == all[i].reg;
+        if (follows) {
+            if (WentDown(before, now) || all[i - 1].day != all[i].day) {
+                clearedIds << all[i - 1].id;
+            } else {
+                for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                    const Counts was = before.value(it.key());
+                    const Counts sold = Sold(*it, &was);
+                    growthIds << all[i].id;
+                    growthNumbers << it.key();
+                    growthQuantities << sold.quantity;
+                    growthValues << sold.value;
+                }
+            }
+        }
+        before = now;
+    }
+    QSqlQuery q(db);
+    if (!clearedIds.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE downloads SET cleared_at = taken_at WHERE id = ?"));
+        q.addBindValue(clearedIds);
+        if (!q.execBatch()) {
+            error_ = q.lastError().text();
+            return false;
+        }
+    }
+    if (!growthIds.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE sales_rows SET sold_quantity = ?, sold_value = ? WHERE download_id = ? AND "
+                                 "number = ?"));
+        for (const QVariantList* list : {&growthQuantities, &growthValues, &growthIds, &growthNumbers})
+            q.addBindValue(*list);
+        if (!q.execBatch()) {
+            error_ = q.lastError().text();
+            return false;
+        }
+    }
+    return Exec(QStringLiteral("UPDATE downloads SET total_value = (SELECT COALESCE(SUM(sold_value), 0) FROM "
+                               "sales_rows WHERE download_id = downloads.id)"));
+}
+
+StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
     error_.clear();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.isOpen()) {
         error_ = QStringLiteral("historia nie jest otwarta");
         return StoreResult::Failed;
     }
-    const QString fingerprint = DownloadFingerprint(d.kind, d.records);
     if (!Exec(postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"))) return StoreResult::Failed;
     auto fail = [&](const QSqlQuery& q) {
         error_ = q.lastError().text();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return StoreResult::Failed;
     };
-    QSqlQuery known(db);
-    known.prepare(QStringLiteral("SELECT 1 FROM downloads WHERE register_unique = ? AND fingerprint = ?"));
-    known.addBindValue(d.registerUnique);
-    known.addBindValue(fingerprint);
-    if (!known.exec()) return fail(known);
-    if (known.next()) {
+    QSqlQuery q(db);
+    // Two PCs storing one register's snapshots take turns.
+    if (postgres_) {
+        q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(7473, hashtext(?))"));
+        q.addBindValue(d.registerUnique);
+        if (!q.exec()) return fail(q);
+    }
+    // The register's previous snapshot: what its counters were.
+    q.prepare(QStringLiteral("SELECT id, cleared_at FROM downloads WHERE register_unique = ? ORDER BY id DESC LIMIT 1"));
+    q.addBindValue(d.registerUnique);
+    if (!q.exec()) return fail(q);
+    qint64 previous = 0;
+    bool cleared = true;
+    if (q.next()) {
+        previous = q.value(0).toLongLong();
+        cleared = !q.value(1).isNull();
+    }
+    Counters before;
+    if (previous != 0 && !cleared) {
+        q.prepare(QStringLiteral("SELECT number, quantity, value FROM sales_rows WHERE download_id = ?"));
+        q.addBindValue(previous);
+        if (!q.exec()) return fail(q);
+        while (q.next()) {
+            const Counts c{q.value(1).toLongLong(), q.value(2).toLongLong()};
+            if (!c.Zero()) before.insert(q.value(0).toInt(), c);
+        }
+    }
+    const Counters now = CountersOf(d.records);
+    if (previous != 0 && !cleared && now == before) {
+        // The same counters read again: no sale since.
         Exec(QStringLiteral("ROLLBACK"));
+        if (snapshot) *snapshot = previous;
         return StoreResult::AlreadyStored;
     }
-    QSqlQuery download(db);
-    qint64 total = 0;
-    for (const QByteArray& r : d.records)
-        if (r.size() >= sales::kRecordSize) total += Value(r);
-    download.prepare(QStringLiteral("INSERT INTO downloads (taken_at, register_unique, register_number, kind, "
-                                    "fingerprint, total_value) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"));
-    download.addBindValue(d.takenAt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-    download.addBindValue(d.registerUnique);
-    download.addBindValue(d.registerNumber);
-    download.addBindValue(int(d.kind));
-    download.addBindValue(fingerprint);
-    download.addBindValue(total);
-    if (!download.exec() || !download.next()) return fail(download);
-    const qint64 id = download.value(0).toLongLong();
-    download.finish();
 
-    QVariantList ids, numbers, names, groups, vats, quantities, values, records;
+    static const Counts kNone;
+    QStringList numbers, names, groups, vats, quantities, values, soldQuantities, soldValues, records;
+    qint64 total = 0;
     for (const QByteArray& r : d.records) {
         if (r.size() < sales::kRecordSize) continue;
         const int n = Number(r);
-        ids << id;
-        numbers << n;
+        const Counts c{Quantity(r), Value(r)};
+        const auto was = before.constFind(n);
+        const Counts sold = Sold(c, was != before.cend() ? &*was : cleared ? nullptr : &kNone);
+        total += sold.value;
+        numbers << QString::number(n);
         names << FromCp1250Field(r.constData() + sales::kName, sales::kNameWidth);
-        groups << (d.groups.contains(n) ? QVariant(d.groups.value(n)) : QVariant(QMetaType::fromType<int>()));
+        groups << (d.groups.contains(n) ? QString::number(d.groups.value(n)) : QString());
         vats << QString(QChar::fromLatin1(r.at(sales::kVat)));
-        quantities << Quantity(r);
-        values << Value(r);
-        records << r.left(sales::kRecordSize);
+        quantities << QString::number(c.quantity);
+        values << QString::number(c.value);
+        soldQuantities << QString::number(sold.quantity);
+        soldValues << QString::number(sold.value);
+        records << QString::fromLatin1(r.left(sales::kRecordSize).toHex());
     }
-    if (!ids.isEmpty()) {
-        QSqlQuery rows(db);
-        rows.prepare(QStringLiteral("INSERT INTO sales_rows (download_id, number, name, grp, vat, quantity, value, "
-                                    "record) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariantList* list : {&ids, &numbers, &names, &groups, &vats, &quantities, &values, &records})
-            rows.addBindValue(*list);
-        if (!rows.execBatch()) return fail(rows);
-        QSqlQuery seen(db);
-        seen.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download) VALUES (?, ?, ?) "
-                                    "ON CONFLICT (register_unique, number) DO UPDATE SET last_download = "
-                                    "excluded.last_download"));
-        seen.addBindValue(QVariantList(ids.size(), d.registerUnique));
-        seen.addBindValue(numbers);
-        seen.addBindValue(ids);
-        if (!seen.execBatch()) return fail(seen);
+    q.prepare(QStringLiteral("INSERT INTO registers (register_unique, register_number) VALUES (?, ?) ON CONFLICT "
+                             "(register_unique) DO UPDATE SET register_number = excluded.register_number"));
+    q.addBindValue(d.registerUnique);
+    q.addBindValue(d.registerNumber);
+    if (!q.exec()) return fail(q);
+    q.prepare(QStringLiteral("INSERT INTO downloads (taken_at, day, register_unique, register_number, kind, "
+                             "total_value) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"));
+    q.addBindValue(d.takenAt.toUTC().toString(Qt::ISODate));
+    q.addBindValue(Day(d.takenAt.toLocalTime().date()));
+    q.addBindValue(d.registerUnique);
+    q.addBindValue(d.registerNumber);
+    q.addBindValue(int(d.kind));
+    q.addBindValue(total);
+    if (!q.exec() || !q.next()) return fail(q);
+    const qint64 id = q.value(0).toLongLong();
+    q.finish();
+
+    if (!numbers.isEmpty()) {
+        if (postgres_) {
+            // One statement for the whole snapshot: a round trip per row would
+            // make a shop wait a quarter of a second per download.
+            q.prepare(QStringLiteral(
+                "INSERT INTO sales_rows (download_id, number, name, grp, vat, quantity, value, sold_quantity, "
+                "sold_value, record) SELECT ?, n, na, g, v, q, va, sq, sv, decode(r, 'hex') FROM unnest(?::int[], "
+                "?::text[], ?::int[], ?::text[], ?::bigint[], ?::bigint[], ?::bigint[], ?::bigint[], ?::text[]) AS "
+                "t(n, na, g, v, q, va, sq, sv, r)"));
+            q.addBindValue(id);
+            for (const QStringList* list :
+                 {&numbers, &names, &groups, &vats, &quantities, &values, &soldQuantities, &soldValues, &records})
+                q.addBindValue(PgArray(*list));
+            if (!q.exec()) return fail(q);
+            q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download) SELECT ?, "
+                                     "unnest(?::int[]), ? ON CONFLICT (register_unique, number) DO UPDATE SET "
+                                     "last_download = excluded.last_download"));
+            q.addBindValue(d.registerUnique);
+            q.addBindValue(PgArray(numbers));
+            q.addBindValue(id);
+            if (!q.exec()) return fail(q);
+        } else {
+            auto list = [](const QStringList& items, auto convert) {
+                QVariantList out;
+                out.reserve(items.size());
+                for (const QString& i : items) out << convert(i);
+                return out;
+            };
+            const auto integer = [](const QString& i) { return i.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(i.toLongLong()); };
+            const auto text = [](const QString& i) { return QVariant(i); };
+            q.prepare(QStringLiteral("INSERT INTO sales_rows (download_id, number, name, grp, vat, quantity, value, "
+                                     "sold_quantity, sold_value, record) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            q.addBindValue(QVariantList(numbers.size(), id));
+            q.addBindValue(list(numbers, integer));
+            q.addBindValue(list(names, text));
+            q.addBindValue(list(groups, integer));
+            q.addBindValue(list(vats, text));
+            q.addBindValue(list(quantities, integer));
+            q.addBindValue(list(values, integer));
+            q.addBindValue(list(soldQuantities, integer));
+            q.addBindValue(list(soldValues, integer));
+            q.addBindValue(list(records, [](const QString& i) { return QVariant(QByteArray::fromHex(i.toLatin1())); }));
+            if (!q.execBatch()) return fail(q);
+            q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download) VALUES (?, ?, ?) "
+                                     "ON CONFLICT (register_unique, number) DO UPDATE SET last_download = "
+                                     "excluded.last_download"));
+            q.addBindValue(QVariantList(numbers.size(), d.registerUnique));
+            q.addBindValue(list(numbers, integer));
+            q.addBindValue(QVariantList(numbers.size(), id));
+            if (!q.execBatch()) return fail(q);
+        }
     }
-    QSqlQuery commit(db);
-    if (!commit.exec(QStringLiteral("COMMIT"))) return fail(commit);
+    if (!q.exec(QStringLiteral("COMMIT"))) return fail(q);
+    if (snapshot) *snapshot = id;
     return StoreResult::Stored;
+}
+
+bool SalesHistory::MarkCleared(qint64 snapshot, const QDateTime& at) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("UPDATE downloads SET cleared_at = ? WHERE id = ?"));
+    q.addBindValue(at.toUTC().toString(Qt::ISODate));
+    q.addBindValue(snapshot);
+    if (q.exec() && q.numRowsAffected() == 1) return true;
+    error_ = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("brak pobrania %1").arg(snapshot);
+    return false;
 }
 
 namespace {
 
-// The period and register filter of a query on downloads aliased d, with its values.
-QString Where(const HistoryQuery& q, QVariantList& values) {
-    QString where = QStringLiteral("substr(d.taken_at, 1, 10) >= ? AND substr(d.taken_at, 1, 10) <= ?");
-    values << Day(q.from) << Day(q.to);
-    if (!q.registers.isEmpty()) {
-        QStringList marks;
-        for (const QString& r : q.registers) {
-            marks << QStringLiteral("?");
-            values << r;
-        }
-        where += QStringLiteral(" AND d.register_unique IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+// The registers' filter of a query on a table aliased `alias`, with its values.
+QString RegisterFilter(const QString& alias, const QStringList& registers, QVariantList& values) {
+    if (registers.isEmpty()) return QStringLiteral("1 = 1");
+    QStringList marks;
+    for (const QString& r : registers) {
+        marks << QStringLiteral("?");
+        values << r;
     }
-    return where;
+    return alias + QStringLiteral(".register_unique IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The period and register filter of a query on downloads aliased d: the day
+// narrows the rows read first.
+QString Where(const HistoryQuery& q, QVariantList& values) {
+    values << Day(q.from) << Day(q.to);
+    return QStringLiteral("d.day >= ? AND d.day <= ? AND ") + RegisterFilter(QStringLiteral("d"), q.registers, values);
 }
 
 bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values, QString& error) {
@@ -341,14 +544,16 @@ bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values, QStri
     return false;
 }
 
+// register, number, quantity, value, name, group, VAT letter
 GoodsSum SumFrom(const QSqlQuery& q) {
     GoodsSum s;
-    s.number = q.value(0).toInt();
-    s.quantity = q.value(1).toLongLong();
-    s.value = q.value(2).toLongLong();
-    s.name = q.value(3).toString();
-    if (!q.value(4).isNull()) s.group = q.value(4).toInt();
-    s.vat = q.value(5).toString();
+    s.registerUnique = q.value(0).toString();
+    s.number = q.value(1).toInt();
+    s.quantity = q.value(2).toLongLong();
+    s.value = q.value(3).toLongLong();
+    s.name = q.value(4).toString();
+    if (!q.value(5).isNull()) s.group = q.value(5).toInt();
+    s.vat = q.value(6).toString();
     return s;
 }
 
@@ -357,11 +562,10 @@ GoodsSum SumFrom(const QSqlQuery& q) {
 QList<RegisterKey> SalesHistory::Registers() {
     QList<RegisterKey> out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!Run(q, QStringLiteral("SELECT register_unique, MAX(register_number) FROM downloads GROUP BY register_unique "
-                               "ORDER BY register_unique"),
+    if (!Run(q, QStringLiteral("SELECT register_unique, register_number, name FROM registers ORDER BY register_unique"),
              {}, error_))
         return out;
-    while (q.next()) out << RegisterKey{q.value(0).toString(), q.value(1).toInt()};
+    while (q.next()) out << RegisterKey{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()};
     return out;
 }
 
@@ -369,13 +573,16 @@ QList<GoodsSum> SalesHistory::Sums(const HistoryQuery& query) {
     QList<GoodsSum> out;
     QVariantList values;
     const QString where = Where(query, values);
-    // Summed per goods; the name, group and VAT letter from the goods' latest row.
+    // Summed per register and goods; the name, group and VAT letter from the
+    // goods' latest row in that register.
     const QString sql = QStringLiteral(
-        "WITH s AS (SELECT r.number AS number, SUM(r.quantity) AS q, SUM(r.value) AS v, MAX(r.download_id) AS last "
-        "FROM sales_rows r %2 WHERE r.download_id IN (SELECT d.id FROM downloads d WHERE %1) GROUP BY r.number) "
-        "SELECT s.number, s.q, s.v, n.name, n.grp, n.vat FROM s JOIN sales_rows n ON n.download_id = s.last AND "
-        "n.number = s.number WHERE s.q <> 0 OR s.v <> 0 ORDER BY s.number")
-                            .arg(where, postgres_ ? QString() : QStringLiteral("INDEXED BY sales_rows_goods"));
+        "WITH s AS (SELECT d.register_unique AS reg, r.number AS number, SUM(r.sold_quantity) AS q, "
+        "SUM(r.sold_value) AS v FROM downloads d JOIN sales_rows r ON r.download_id = d.id WHERE %1 "
+        "GROUP BY d.register_unique, r.number) "
+        "SELECT s.reg, s.number, s.q, s.v, n.name, n.grp, n.vat FROM s JOIN goods_seen g ON g.register_unique = s.reg "
+        "AND g.number = s.number JOIN sales_rows n ON n.download_id = g.last_download AND n.number = s.number "
+        "WHERE s.q <> 0 OR s.v <> 0 ORDER BY s.number, s.reg")
+                            .arg(where);
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!Run(q, sql, values, error_)) return out;
     while (q.next()) out << SumFrom(q);
@@ -386,16 +593,17 @@ QList<PeriodTotal> SalesHistory::Totals(const HistoryQuery& query, bool monthly)
     QList<PeriodTotal> out;
     QVariantList values;
     const QString where = Where(query, values);
-    const int width = monthly ? 7 : 10;
-    const QString sql = QStringLiteral("SELECT substr(d.taken_at, 1, %1) AS period, SUM(d.total_value) FROM downloads d "
-                                       "WHERE %2 GROUP BY period ORDER BY period")
-                            .arg(width)
-                            .arg(where);
+    const QString period = !monthly ? QStringLiteral("d.day")
+                           : postgres_ ? QStringLiteral("to_char(d.day, 'YYYY-MM')")
+                                       : QStringLiteral("substr(d.day, 1, 7)");
+    const QString sql = QStringLiteral("SELECT %1 AS period, SUM(d.total_value) FROM downloads d WHERE %2 "
+                                       "GROUP BY period ORDER BY period")
+                            .arg(period, where);
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!Run(q, sql, values, error_)) return out;
     while (q.next()) {
-        const QString period = q.value(0).toString();
-        const QDate start = QDate::fromString(monthly ? period + QStringLiteral("-01") : period, Qt::ISODate);
+        const QDate start = monthly ? QDate::fromString(q.value(0).toString() + QStringLiteral("-01"), Qt::ISODate)
+                                    : q.value(0).toDate();
         out << PeriodTotal{start, q.value(1).toLongLong()};
     }
     return out;
@@ -405,29 +613,49 @@ QList<GoodsSum> SalesHistory::Unsold(const HistoryQuery& query) { return Unsold(
 
 QList<GoodsSum> SalesHistory::Unsold(const HistoryQuery& query, const QList<GoodsSum>& sums) {
     QList<GoodsSum> out;
-    QSet<int> sold;
+    QSet<std::pair<QString, int>> sold;
     for (const GoodsSum& s : sums)
-        if (s.quantity != 0) sold.insert(s.number);
+        if (s.quantity != 0) sold.insert({s.registerUnique, s.number});
     QVariantList values;
-    QString where = QStringLiteral("1 = 1");
-    if (!query.registers.isEmpty()) {
-        QStringList marks;
-        for (const QString& r : query.registers) {
-            marks << QStringLiteral("?");
-            values << r;
-        }
-        where = QStringLiteral("register_unique IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
+    const QString where = RegisterFilter(QStringLiteral("g"), query.registers, values);
     // Every goods the registers ever reported, named as in its latest download.
     const QString sql = QStringLiteral(
-        "WITH s AS (SELECT number, MAX(last_download) AS last FROM goods_seen WHERE %1 GROUP BY number) "
-        "SELECT s.number, 0, 0, n.name, n.grp, n.vat FROM s JOIN sales_rows n ON n.download_id = s.last AND "
-        "n.number = s.number ORDER BY s.number").arg(where);
+        "SELECT g.register_unique, g.number, 0, 0, n.name, n.grp, n.vat FROM goods_seen g JOIN sales_rows n ON "
+        "n.download_id = g.last_download AND n.number = g.number WHERE %1 ORDER BY g.number, g.register_unique")
+                            .arg(where);
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!Run(q, sql, values, error_)) return out;
     while (q.next()) {
         const GoodsSum s = SumFrom(q);
-        if (!sold.contains(s.number)) out << s;
+        if (!sold.contains({s.registerUnique, s.number})) out << s;
+    }
+    return out;
+}
+
+QList<StoredDownload> SalesHistory::DownloadList(const HistoryQuery& query) {
+    QList<StoredDownload> out;
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT d.id, d.taken_at, d.register_unique, d.register_number, d.kind, "
+                                       "(SELECT COUNT(*) FROM sales_rows r WHERE r.download_id = d.id), d.total_value, "
+                                       "d.cleared_at IS NOT NULL FROM downloads d WHERE %1 ORDER BY d.id")
+                            .arg(Where(query, values));
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!Run(q, sql, values, error_)) return out;
+    while (q.next()) {
+        StoredDownload d;
+        d.id = q.value(0).toLongLong();
+        // The server gives a time; the file gives what was written: UTC with
+        // its "Z", or the PC's clock for the oldest downloads.
+        d.takenAt = q.value(1).metaType().id() == QMetaType::QDateTime
+                        ? q.value(1).toDateTime()
+                        : QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+        d.registerUnique = q.value(2).toString();
+        d.registerNumber = q.value(3).toInt();
+        d.kind = uint8_t(q.value(4).toInt());
+        d.goods = q.value(5).toInt();
+        d.value = q.value(6).toLongLong();
+        d.cleared = q.value(7).toBool();
+        out << d;
     }
     return out;
 }
@@ -446,6 +674,34 @@ QList<QByteArray> SalesHistory::LatestRecords(const QString& registerUnique) {
              {registerUnique}, error_))
         return out;
     while (q.next()) out << q.value(0).toByteArray();
+    return out;
+}
+
+QList<GoodsSum> SumAcrossRegisters(const QList<GoodsSum>& rows, bool* merged) {
+    if (merged) *merged = false;
+    QList<GoodsSum> out;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i + 1;
+        bool alike = true;
+        while (j < rows.size() && rows[j].number == rows[i].number) {
+            alike = alike && rows[j].name.trimmed() == rows[i].name.trimmed();
+            ++j;
+        }
+        if (j - i > 1 && alike) {
+            GoodsSum sum = rows[i];
+            sum.registerUnique.clear();
+            for (qsizetype k = i + 1; k < j; ++k) {
+                sum.quantity += rows[k].quantity;
+                sum.value += rows[k].value;
+                if (!sum.group) sum.group = rows[k].group;
+            }
+            out << sum;
+            if (merged) *merged = true;
+        } else {
+            out << rows.mid(i, j - i);
+        }
+        i = j;
+    }
     return out;
 }
 

@@ -30,9 +30,10 @@ HistoryLocation DefaultHistoryLocation(const QString& directory);
 // A location from the command line's --history: a postgresql:// URL, or a file.
 HistoryLocation HistoryLocationFrom(const QString& text);
 
-// One download as the register sent it.
+// One download as the register sent it: a snapshot of its sales counters,
+// which grow until the register's sales are cleared.
 struct SalesDownload {
-    QDateTime takenAt;            // when it was read (stored in UTC)
+    QDateTime takenAt;            // when it was read
     QString registerUnique;       // the information record's unique number
     int registerNumber = 0;
     uint8_t kind = 'X';           // 'X' goods with sales only, 'Y' every goods
@@ -40,8 +41,11 @@ struct SalesDownload {
     QHash<int, int> groups;       // goods number -> group, where the PC database knows it
 };
 
-// A goods' sales summed over a period.
+// A goods' sales summed over a period: the goods of one register (a number
+// means different goods in different registers), or of several where every
+// one of them names it alike (registerUnique empty).
 struct GoodsSum {
+    QString registerUnique;
     int number = 0;
     QString name;
     std::optional<int> group;
@@ -56,17 +60,29 @@ struct PeriodTotal {
 struct RegisterKey {
     QString unique;
     int number = 0;
+    QString name;          // as the user named it, where known
 };
 struct HistoryQuery {
     QDate from, to;                 // both days included
     QStringList registers;          // unique numbers; empty: every register
+};
+// One stored snapshot, for a list of what the history holds.
+struct StoredDownload {
+    qint64 id = 0;
+    QDateTime takenAt;
+    QString registerUnique;
+    int registerNumber = 0;
+    uint8_t kind = 'X';
+    int goods = 0;                  // records received
+    qint64 value = 0;               // the sales it added, in hundredths
+    bool cleared = false;           // the register's sales were cleared right after it
 };
 
 enum class StoreResult { Stored, AlreadyStored, Failed };
 
 class SalesHistory {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     explicit SalesHistory(const HistoryLocation& where);
     ~SalesHistory();
@@ -79,20 +95,30 @@ public:
     QString Error() const { return error_; }
     int SchemaVersion();
 
-    // One download as one transaction; a download already stored (the same
-    // register, the same kind and the same counters) is not stored again.
-    StoreResult Store(const SalesDownload& download);
+    // Keeps a snapshot as one transaction, with the sales it adds: per goods the
+    // growth of its counters since the register's previous snapshot, or the
+    // counters whole after a clearing or where they went down (a zeroing made
+    // at the register). Counters equal to the previous snapshot's, with no
+    // clearing since, add nothing and are not stored again. `snapshot` gets the
+    // stored snapshot the register's counters now equal.
+    StoreResult Store(const SalesDownload& download, qint64* snapshot = nullptr);
+    // The register's sales were cleared right after `snapshot`: its next
+    // snapshot counts from zero.
+    bool MarkCleared(qint64 snapshot, const QDateTime& at);
 
     QList<RegisterKey> Registers();
-    // The goods sold in the period, summed over its downloads, by number.
+    // The goods sold in the period, per register and goods number, named as in
+    // the register's latest snapshot.
     QList<GoodsSum> Sums(const HistoryQuery& q);
-    // The value of each day (or month) of the period that has downloads.
+    // The value sold each day (or month) of the period that has downloads.
     QList<PeriodTotal> Totals(const HistoryQuery& q, bool monthly);
-    // Goods the history knows for the registers (any time) that sold nothing in
-    // the period: number and last known name.
+    // Goods the registers reported (any time) that sold nothing in the period,
+    // per register.
     QList<GoodsSum> Unsold(const HistoryQuery& q);
     // The same from the period's sums already read.
     QList<GoodsSum> Unsold(const HistoryQuery& q, const QList<GoodsSum>& sums);
+    // The snapshots taken in the period, oldest first.
+    QList<StoredDownload> DownloadList(const HistoryQuery& q);
     int Downloads();
     // The records of the register's latest download, as received.
     QList<QByteArray> LatestRecords(const QString& registerUnique);
@@ -100,15 +126,18 @@ public:
 private:
     bool Exec(const QString& sql);
     bool Migrate();
+    bool MigrateOnce();
+    bool CountOldDownloads();
     QString connection_;
     HistoryLocation where_;
     QString error_;
     bool postgres_ = false;
 };
 
-// The counters of a download that tell it apart: its kind and each record's
-// number, quantity and value (names and the time of reading do not count).
-QString DownloadFingerprint(uint8_t kind, const QList<QByteArray>& records);
+// Rows of several registers as one list: the goods of one number summed into
+// one row where every register names it alike, one row per register where the
+// names differ. `merged` is set when some row sums several registers.
+QList<GoodsSum> SumAcrossRegisters(const QList<GoodsSum>& rows, bool* merged = nullptr);
 
 // "Numer;Nazwa;Grupa;PTU;Ilość;Wartość;" and a line per goods, LF line ends,
 // Windows-1250 as the sales CSV.

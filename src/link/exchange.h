@@ -114,7 +114,7 @@ struct SeriesRequest {
     int replyLength;             // each record's frame; the record is its payload
     uint16_t frameNumber = 1;    // of the request
     bool answerDamaged = true;   // a damaged frame is answered "rejected" before the read ends
-    bool announceEmpty = true;   // "Pusta baza." when the register has no records
+    bool announceEmpty = true;   // "Pusta baza." (or "Zerowa wartość sprzedaży.") when there are no records
     bool tell = true;            // false: nothing shown, the caller tells the outcome
     // A damaged frame is answered "next" and the series goes on (the cache
     // dump keeps the packet's place); onDamaged hears of it.

@@ -76,27 +76,25 @@ bool Sound(const QByteArray& f) {
     return k >= 9 && rx[0] == kStx && FrameLength(rx) == k && FrameCrc8(rx, k) == rx[k - 2] && rx[k - 1] == kEtx;
 }
 
-// The header first, then the rest by the length the frame announces, so what
-// was begun is taken whole; where the header is not a frame's, `expected` bytes.
+// How long the frame whose header is in `rx` is: the length it announces, or
+// `expected` bytes where the header is not a frame's.
+int DueLength(const uint8_t* rx, int expected) {
+    const int announced = FrameLength(rx);
+    const bool framed = rx[0] == kStx && announced >= 9 && announced <= RegisterLink::kRxSize;
+    return framed ? announced : qBound(9, expected, int(RegisterLink::kRxSize));
+}
+
+// The header first, then the rest by its due length, so what was begun is
+// taken whole.
 QByteArray TakeBytes(RegisterLink& link, int expected, Deadline deadline) {
-    expected = qBound(9, expected, int(RegisterLink::kRxSize));
     uint8_t rx[RegisterLink::kRxSize];
     int k = LinkWire::ReadUntil(link, rx, 7, deadline);
-    if (k == 7) {
-        const int announced = FrameLength(rx);
-        const bool framed = rx[0] == kStx && announced >= 9 && announced <= RegisterLink::kRxSize;
-        const int due = framed ? announced : expected;
-        k += LinkWire::ReadUntil(link, rx + k, due - k, deadline);
-    }
+    if (k == 7) k += LinkWire::ReadUntil(link, rx + k, DueLength(rx, expected) - k, deadline);
     return QByteArray(reinterpret_cast<const char*>(rx), k);
 }
 
 bool Complete(const QByteArray& f, int expected) {
-    if (f.size() < 7) return false;
-    const auto* rx = reinterpret_cast<const uint8_t*>(f.constData());
-    const int announced = FrameLength(rx);
-    const bool framed = rx[0] == kStx && announced >= 9 && announced <= RegisterLink::kRxSize;
-    return f.size() >= (framed ? announced : qBound(9, expected, int(RegisterLink::kRxSize)));
+    return f.size() >= 7 && f.size() >= DueLength(reinterpret_cast<const uint8_t*>(f.constData()), expected);
 }
 
 // The lengths a reply may have beside the one asked for: the register's status
@@ -159,7 +157,7 @@ Reply ReadReply(RegisterLink& link, int length, bool announceEmpty, bool tell, b
         return result(ReplyStop);
     }
     if (rx[6] == kAnswerCommand && k == 10 && rx[7] == 0x40) {
-        say(QStringLiteral("Zerowa wartość sprzedaży."));
+        if (announceEmpty) say(QStringLiteral("Zerowa wartość sprzedaży."));
         return result(ReplyStop);
     }
     if (rx[6] == kAnswerCommand && (k == 11 || (k != 10 && (k == length || k == alternative)))) {

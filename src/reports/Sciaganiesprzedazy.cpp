@@ -142,6 +142,28 @@ void TSciaganieSprzedazy::BitBtn2Click() {
     if (s_.prompts.Ask(QStringLiteral("Skasować sprzedaż zapisaną w kasie?"), PromptButtons::YesNo,
                        PromptIcon::Question, QStringLiteral("Zelk Tuvo")) != PromptAnswer::Yes)
         return;
+    const HistoryLocation where = DefaultHistoryLocation(s_.app.HistoryDirectory());
+    SalesReread again;
+    {
+        // What the register sold since the list was read is read and kept too:
+        // the clearing takes it as well.
+        if (TransferRunning()) return;
+        TransferRun run(this, Button3, Panel3);
+        run.Progress();
+        again = RereadBeforeClearing(where, s_.link, table, CheckBox1->isChecked(), &s_.image, s_.clock.Now(),
+                                     [&](int stored) { run.Progress([&] { Label27->setText(QString::number(stored)); }); });
+    }
+    if (!again.complete) {
+        if (!s_.link.Lost())
+            s_.prompts.Message(QStringLiteral("Sprzedaż nie została skasowana: nie udało się odczytać jej z kasy "
+                                              "ponownie przed skasowaniem."));
+        return;
+    }
+    if (again.changed) {
+        RebuildList();
+        Label27->setText(QString::number(table.Occupied().size()));
+    }
+    recorded_ = again.recorded;
     // Figures the history does not hold are gone with the clearing: asked once more.
     if (!recorded_.Kept() && s_.prompts.Ask(ClearWithoutHistoryQuestion(recorded_), PromptButtons::YesNo,
                                             PromptIcon::Warning, QStringLiteral("Zelk Tuvo")) != PromptAnswer::Yes)
@@ -149,15 +171,20 @@ void TSciaganieSprzedazy::BitBtn2Click() {
     TransferScope scope(this);
     if (!scope) return;
     RegisterLink& link = s_.link;
-    // A late frame of the download must not pass for the answer to the clearing.
-    Exchange how{true, true, AckStyle::Plain, 0, -1, {}};
-    how.effect = true;  // silence, a busy or a damaged answer: the register may clear all the same
-    const Answer a = Transact(link, SalesClearFrame(), how);
+    const Answer a = ClearRegisterSales(link);
     if (!a.Sent()) return;
     if (a.Accepted()) {
         // The list now shows sales the register no longer holds.
         shown_ = Shown::Nothing;
-        s_.prompts.Message(QStringLiteral("Sprzedaż skasowana"));
+        QString text = QStringLiteral("Sprzedaż skasowana");
+        if (again.changed)
+            text += QStringLiteral(".\nKasa sprzedała więcej od ściągnięcia: ta sprzedaż została ściągnięta i zapisana "
+                                   "w historii przed skasowaniem, lista ją pokazuje.");
+        QString why;
+        if (recorded_.Kept() && !RecordClearing(where, recorded_, s_.clock.Now(), &why))
+            text += QStringLiteral("\nHistoria sprzedaży nie zanotowała skasowania (") + why.trimmed() +
+                    QStringLiteral("): następne ściąganie uzna za skasowane tylko liczniki, które zmalały.");
+        s_.prompts.Message(text);
         return;
     }
     if (a.kind == AnswerKind::Unconfirmed) {

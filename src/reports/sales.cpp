@@ -44,10 +44,11 @@ QByteArray SalesCsv(const SalesTable& table) {
 }
 
 ReadOutcome ReadSales(RegisterLink& link, bool nonZeroOnly, SalesTable& table,
-                      const std::function<void(int)>& progress) {
+                      const std::function<void(int)>& progress, bool announceZero) {
     // A damaged frame ends the download without an answer, as the register expects.
-    return ReadRegisterTable(link, SeriesRequest{uint8_t(nonZeroOnly ? 'X' : 'Y'), sales::kReplyLength, 0x8001, false},
-                             table, progress);
+    return ReadRegisterTable(
+        link, SeriesRequest{uint8_t(nonZeroOnly ? 'X' : 'Y'), sales::kReplyLength, 0x8001, false, announceZero}, table,
+        progress);
 }
 
 QString SalesClearUnconfirmed() {

@@ -31,5 +31,6 @@ QByteArray SalesCsv(const SalesTable& table);
 QString SalesClearUnconfirmed();
 
 // Reads the register's sales: only goods with sales, or every goods record.
+// `announceZero` false: a register without sales is not said to be one.
 ReadOutcome ReadSales(RegisterLink& link, bool nonZeroOnly, SalesTable& table,
-                      const std::function<void(int stored)>& progress = {});
+                      const std::function<void(int stored)>& progress = {}, bool announceZero = true);

@@ -210,6 +210,23 @@ void TestCli::salesWrittenThenCleared() {
                                                      "12;Żółw z czekolady;A;2,5000;19,99\n"
                                                      "2000;Ostatni;C;0,0005;0,01\n")));
     QCOMPARE(h_->Received(0xCB).size(), 1);
+    // The history tells scripts what sold, in the register's own units, and
+    // that the download was cleared.
+    const QDate today = QDate::currentDate();
+    const Run sums = Cli({"history", "sums", "--json", "--register", "ZTV000123456"});
+    QCOMPARE(sums.code, 0);
+    QCOMPARE(sums.out, QStringLiteral("{\"from\":\"%1\",\"goods\":[{\"name\":\"Żółw z czekolady\",\"number\":12,"
+                                      "\"quantity\":25000,\"register\":\"ZTV000123456\",\"value\":1999,\"vat\":\"A\"},"
+                                      "{\"name\":\"Ostatni\",\"number\":2000,\"quantity\":5,\"register\":"
+                                      "\"ZTV000123456\",\"value\":1,\"vat\":\"C\"}],\"registers\":[\"ZTV000123456\"],"
+                                      "\"to\":\"%2\"}\n")
+                           .arg(QDate(today.year(), today.month(), 1).toString(Qt::ISODate), today.toString(Qt::ISODate)));
+    const Run downloads = Cli({"history", "downloads", "--json"});
+    QCOMPARE(downloads.code, 0);
+    QVERIFY2(downloads.out.contains(QStringLiteral("\"cleared\":true,\"goods\":2,")), qPrintable(downloads.out));
+    const Run wrong = Cli({"history", "sums", "--from", "1.12.2026"});
+    QCOMPARE(wrong.code, 1);
+    QCOMPARE(wrong.err, QStringLiteral("zelk-tuvo-cli: --from: a day is written YYYY-MM-DD.\n"));
     // The register has nothing left to report.
     const Run again = Cli({"sales", "--port", "1", "--csv", Path("po.csv")});
     QCOMPARE(again.code, 0);
@@ -229,6 +246,7 @@ void TestCli::salesNotWholeClearNothing_data() {
     QTest::newRow("register falls silent") << "X:2:noreply" << false << 2;
     QTest::newRow("file cannot be written") << QString() << true << 4;
     QTest::newRow("history cannot be written") << QStringLiteral("history") << false << 4;
+    QTest::newRow("history cannot be written, no clearing asked") << QStringLiteral("history-only") << false << 4;
 }
 
 void TestCli::salesNotWholeClearNothing() {
@@ -236,10 +254,11 @@ void TestCli::salesNotWholeClearNothing() {
     QFETCH(bool, unwritable);
     QFETCH(int, code);
     h_->sim.WithState([](SimState& s) { s.LoadDemo(); });
-    const bool history = fault == QLatin1String("history");
+    const bool history = fault.startsWith(QLatin1String("history"));
     if (!fault.isEmpty() && !history) h_->AddFault(fault);
     const QString csv = unwritable ? Path("brak/sprzedaz.csv") : Path("sprzedaz.csv");
-    QStringList args{"sales", "--port", "1", "--csv", csv, "--clear"};
+    QStringList args{"sales", "--port", "1", "--csv", csv};
+    if (fault != QLatin1String("history-only")) args << QStringLiteral("--clear");
     if (history) args << QStringLiteral("--history") << Path("brak/historia.sqlite");
     const Run r = Cli(args);
     QCOMPARE(r.code, code);

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <thread>
 
 #include "common/text.h"
 #include "history/saleshistory.h"
@@ -37,6 +38,76 @@ SalesDownload Download(const QString& unique, const QDateTime& at, const QList<Q
 
 QDateTime At(int day, int hour = 20) { return QDateTime(QDate(2026, 12, day), QTime(hour, 0)); }
 
+// One step of a register's life as the history sees it: a download of its
+// counters (goods number, name, quantity, value), or the clearing that
+// followed the latest one.
+struct Counter {
+    int number;
+    const char* name;
+    uint32_t quantity, value;
+};
+struct Step {
+    const char* reg;
+    int day, hour;
+    QList<Counter> counters;  // empty with clear: the clearing
+    bool clear = false;
+    char kind = 'X';
+    StoreResult expected = StoreResult::Stored;
+};
+Step Clear(const char* reg) { return Step{reg, 0, 0, {}, true}; }
+
+struct Sequence {
+    const char* name;
+    QList<Step> steps;
+    // What sold in the whole month, as "register:number" -> value; and the day's totals.
+    QMap<QString, qint64> sold;
+    QMap<int, qint64> days;
+};
+
+// The sequences whose true figures a shop owner knows.
+QList<Sequence> Sequences() {
+    return {
+        {"midday look, evening download with clearing",
+         {{"R1", 1, 12, {{1, "Chleb", 10000, 10000}}},
+          {"R1", 1, 20, {{1, "Chleb", 25000, 25000}}},
+          Clear("R1"),
+          {"R1", 2, 20, {{1, "Chleb", 10000, 10000}}}},
+         {{"R1:1", 35000}},
+         {{1, 25000}, {2, 10000}}},
+        {"equal days, each cleared",
+         {{"R1", 1, 20, {{1, "Chleb", 20000, 398}}},
+          Clear("R1"),
+          {"R1", 2, 20, {{1, "Chleb", 20000, 398}}},
+          Clear("R1")},
+         {{"R1:1", 796}},
+         {{1, 398}, {2, 398}}},
+        {"zeroing at the register between two downloads",
+         {{"R1", 1, 20, {{1, "Chleb", 30000, 600}, {2, "Mleko", 10000, 473}}},
+          {"R1", 2, 20, {{1, "Chleb", 10000, 200}}}},
+         {{"R1:1", 800}, {"R1:2", 473}},
+         {{1, 1073}, {2, 200}}},
+        {"read again, with and without the zero records",
+         {{"R1", 1, 20, {{1, "Chleb", 20000, 398}}},
+          {"R1", 1, 21, {{1, "Chleb", 20000, 398}}, false, 'X', StoreResult::AlreadyStored},
+          {"R1", 1, 22, {{1, "Chleb", 20000, 398}, {2, "Mleko", 0, 0}}, false, 'Y', StoreResult::AlreadyStored}},
+         {{"R1:1", 398}},
+         {{1, 398}}},
+        {"two registers, different goods under one number",
+         {{"R1", 1, 20, {{4, "Chleb zwykły", 10000, 350}}},
+          {"R2", 1, 20, {{4, "Chleb wiejski", 20000, 999}}}},
+         {{"R1:4", 350}, {"R2:4", 999}},
+         {{1, 1349}}},
+        {"more sales before the clearing",
+         {{"R1", 1, 18, {{1, "Chleb", 20000, 400}}},
+          {"R1", 1, 21, {{1, "Chleb", 30000, 600}, {3, "Masło", 10000, 799}}},
+          Clear("R1"),
+          {"R1", 2, 20, {{1, "Chleb", 10000, 200}}}},
+         {{"R1:1", 800}, {"R1:3", 799}},
+         {{1, 1399}, {2, 200}}},
+    };
+}
+
+
 }  // namespace
 
 class TestHistory : public QObject {
@@ -46,19 +117,18 @@ private slots:
     void cleanupTestCase();
     void storedAndReadBack_data() { Backends(); }
     void storedAndReadBack();
-    void storedOnce_data() { Backends(); }
-    void storedOnce();
-    void registersKeptApart_data() { Backends(); }
-    void registersKeptApart();
-    void periodSums_data() { Backends(); }
-    void periodSums();
-    void migratedFromFirstSchema_data() { Backends(); }
-    void migratedFromFirstSchema();
+    void sequences_data();
+    void sequences();
+    void sumsAcrossRegisters();
+    void migratedFromEarlierSchemas_data() { Backends(); }
+    void migratedFromEarlierSchemas();
+    void firstUseRace();
     void unwritableStoreSaysWhy();
     void locationFromOptions();
 
 private:
     void Backends();
+    HistoryLocation Fresh(bool postgres);
     HistoryLocation Fresh();
     PgServer* pg_ = nullptr;
     QTemporaryDir dir_;
@@ -78,10 +148,14 @@ void TestHistory::Backends() {
     QTest::newRow("postgresql") << true;
 }
 
-HistoryLocation TestHistory::Fresh() {
-    QFETCH(bool, postgres);
+HistoryLocation TestHistory::Fresh(bool postgres) {
     if (postgres) return HistoryLocation{{}, pg_->NewDatabase()};
     return HistoryLocation{dir_.filePath(QStringLiteral("historia%1.sqlite").arg(++files_)), {}};
+}
+
+HistoryLocation TestHistory::Fresh() {
+    QFETCH(bool, postgres);
+    return Fresh(postgres);
 }
 
 void TestHistory::storedAndReadBack() {
@@ -92,9 +166,12 @@ void TestHistory::storedAndReadBack() {
                                {SalesRecord(12, QStringLiteral("Żółw z czekolady"), 'A', 25000, 1999),
                                 SalesRecord(2000, QStringLiteral("Ostatni"), 'C', 5, 1)});
     d.groups.insert(12, 3);
-    QCOMPARE(h.Store(d), StoreResult::Stored);
+    qint64 snapshot = 0;
+    QCOMPARE(h.Store(d, &snapshot), StoreResult::Stored);
+    QVERIFY(snapshot > 0);
     const QList<GoodsSum> sums = h.Sums({QDate(2026, 12, 1), QDate(2026, 12, 1), {}});
     QCOMPARE(sums.size(), 2);
+    QCOMPARE(sums[0].registerUnique, QStringLiteral("ZTV000123456"));
     QCOMPARE(sums[0].number, 12);
     QCOMPARE(sums[0].name, QStringLiteral("Żółw z czekolady"));
     QCOMPARE(sums[0].group, std::optional<int>(3));
@@ -106,118 +183,190 @@ void TestHistory::storedAndReadBack() {
     QCOMPARE(h.LatestRecords(QStringLiteral("ZTV000123456")), d.records);
     QCOMPARE(h.Registers().size(), 1);
     QCOMPARE(h.Registers()[0].unique, QStringLiteral("ZTV000123456"));
+    const QList<StoredDownload> list = h.DownloadList({QDate(2026, 12, 1), QDate(2026, 12, 31), {}});
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0].takenAt, At(1));
+    QCOMPARE(list[0].goods, 2);
+    QCOMPARE(list[0].value, 2000);
+    QVERIFY(!list[0].cleared);
+    QVERIFY(h.MarkCleared(snapshot, At(1, 21)));
+    QVERIFY(h.DownloadList({QDate(2026, 12, 1), QDate(2026, 12, 31), {}})[0].cleared);
 }
 
-void TestHistory::storedOnce() {
+void TestHistory::sequences_data() {
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<int>("sequence");
+    const QList<Sequence> all = Sequences();
+    for (bool postgres : {false, true})
+        for (int i = 0; i < all.size(); ++i)
+            QTest::addRow("%s: %s", postgres ? "postgresql" : "sqlite", all[i].name) << postgres << i;
+}
+
+// Whatever downloads, clearings and zeroings came in whatever order, the
+// history's figures are what the registers sold.
+void TestHistory::sequences() {
+    QFETCH(int, sequence);
+    const Sequence c = Sequences()[sequence];
     SalesHistory h(Fresh());
     QVERIFY2(h.Open(), qPrintable(h.Error()));
-    const QList<QByteArray> records{SalesRecord(1, QStringLiteral("Chleb"), 'A', 20000, 398)};
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1), records)), StoreResult::Stored);
-    // Read again later without a sale in between: the same counters.
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1, 21), records)), StoreResult::AlreadyStored);
-    QCOMPARE(h.Downloads(), 1);
-    // One more sale: a download of its own.
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1, 22), {SalesRecord(1, QStringLiteral("Chleb"), 'A', 30000, 597)})),
-             StoreResult::Stored);
-    QCOMPARE(h.Downloads(), 2);
-}
-
-void TestHistory::registersKeptApart() {
-    SalesHistory h(Fresh());
-    QVERIFY2(h.Open(), qPrintable(h.Error()));
-    const QList<QByteArray> records{SalesRecord(1, QStringLiteral("Chleb"), 'A', 20000, 398)};
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1), records)), StoreResult::Stored);
-    QCOMPARE(h.Store(Download(QStringLiteral("R2"), At(1), records)), StoreResult::Stored);
-    QCOMPARE(h.Store(Download(QStringLiteral("R2"), At(2), {SalesRecord(1, QStringLiteral("Chleb"), 'A', 10000, 199)})),
-             StoreResult::Stored);
-    const QDate from(2026, 12, 1), to(2026, 12, 31);
-    QCOMPARE(h.Sums({from, to, {QStringLiteral("R1")}})[0].value, 398);
-    QCOMPARE(h.Sums({from, to, {QStringLiteral("R2")}})[0].value, 597);
-    QCOMPARE(h.Sums({from, to, {}})[0].value, 995);
-    QCOMPARE(h.Registers().size(), 2);
-}
-
-void TestHistory::periodSums() {
-    SalesHistory h(Fresh());
-    QVERIFY2(h.Open(), qPrintable(h.Error()));
-    // Three evenings, the sales cleared after each.
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1), {SalesRecord(1, QStringLiteral("Chleb"), 'A', 20000, 398),
-                                                            SalesRecord(2, QStringLiteral("Mleko"), 'A', 10000, 473)})),
-             StoreResult::Stored);
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(2), {SalesRecord(1, QStringLiteral("Chleb"), 'A', 10000, 199)})),
-             StoreResult::Stored);
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(5), {SalesRecord(1, QStringLiteral("Chleb razowy"), 'A', 30000, 600),
-                                                            SalesRecord(3, QStringLiteral("Masło"), 'B', 0, 0)})),
-             StoreResult::Stored);
-    const QList<GoodsSum> two = h.Sums({QDate(2026, 12, 1), QDate(2026, 12, 2), {}});
-    QCOMPARE(two.size(), 2);
-    QCOMPARE(two[0].quantity, 30000);
-    QCOMPARE(two[0].value, 597);
-    const QList<GoodsSum> all = h.Sums({QDate(2026, 12, 1), QDate(2026, 12, 5), {}});
-    QCOMPARE(all[0].quantity, 60000);
-    QCOMPARE(all[0].value, 1197);
-    QCOMPARE(all[0].name, QStringLiteral("Chleb razowy"));  // the latest name
-    QCOMPARE(all.size(), 2);  // nothing sold of goods 3
-    const QList<PeriodTotal> daily = h.Totals({QDate(2026, 12, 1), QDate(2026, 12, 31), {}}, false);
-    QCOMPARE(daily.size(), 3);
-    QCOMPARE(daily[0].start, QDate(2026, 12, 1));
-    QCOMPARE(daily[0].value, 871);
-    QCOMPARE(daily[2].value, 600);
-    const QList<PeriodTotal> monthly = h.Totals({QDate(2026, 1, 1), QDate(2026, 12, 31), {}}, true);
-    QCOMPARE(monthly.size(), 1);
-    QCOMPARE(monthly[0].start, QDate(2026, 12, 1));
-    QCOMPARE(monthly[0].value, 1670);
-    // Goods 2 and 3 sold nothing from the 2nd on.
-    const QList<GoodsSum> unsold = h.Unsold({QDate(2026, 12, 2), QDate(2026, 12, 5), {}});
-    QCOMPARE(unsold.size(), 2);
-    QCOMPARE(unsold[0].number, 2);
-    QCOMPARE(unsold[1].name, QStringLiteral("Masło"));
-}
-
-void TestHistory::migratedFromFirstSchema() {
-    const HistoryLocation where = Fresh();
-    {
-        // The first schema as it stood, with one download stored twice.
-        QSqlDatabase db = QSqlDatabase::addDatabase(where.IsPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("first"));
-        if (where.IsPostgres()) {
-            const QUrl url(where.postgresUrl);
-            db.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
-            db.setDatabaseName(url.path().mid(1));
-            db.setUserName(url.userName());
-        } else {
-            db.setDatabaseName(where.sqliteFile);
+    QHash<QString, qint64> latest;
+    for (const Step& step : c.steps) {
+        const QString reg = QString::fromLatin1(step.reg);
+        if (step.clear) {
+            QVERIFY(h.MarkCleared(latest.value(reg), At(1, 23)));
+            continue;
         }
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        const QString id = where.IsPostgres() ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-        for (const QString& sql :
-             {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
-              QStringLiteral("INSERT INTO schema_version VALUES (1)"),
-              QStringLiteral("CREATE TABLE downloads (id %1, taken_at TEXT NOT NULL, register_unique TEXT NOT NULL, "
-                             "register_number INTEGER NOT NULL, kind INTEGER NOT NULL)").arg(id),
-              QStringLiteral("CREATE TABLE sales_rows (download_id BIGINT NOT NULL REFERENCES downloads(id), number INTEGER "
-                             "NOT NULL, name TEXT NOT NULL, vat TEXT NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL)"),
-              QStringLiteral("INSERT INTO downloads (taken_at, register_unique, register_number, kind) VALUES "
-                             "('2026-11-30T20:00:00', 'R1', 1, 88), ('2026-11-30T21:00:00', 'R1', 1, 88)"),
-              QStringLiteral("INSERT INTO sales_rows VALUES (1, 1, 'Chleb', 'A', 20000, 398), (2, 1, 'Chleb', 'A', 20000, 398)")})
-            QVERIFY2(q.exec(sql), qPrintable(sql));
-        db.close();
+        QList<QByteArray> records;
+        for (const Counter& k : step.counters)
+            records << SalesRecord(k.number, QString::fromUtf8(k.name), 'A', k.quantity, k.value);
+        SalesDownload d = Download(reg, At(step.day, step.hour), records);
+        d.kind = uint8_t(step.kind);
+        qint64 snapshot = 0;
+        QCOMPARE(h.Store(d, &snapshot), step.expected);
+        QVERIFY(snapshot > 0);
+        latest.insert(reg, snapshot);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("first"));
-    SalesHistory h(where);
-    QVERIFY2(h.Open(), qPrintable(h.Error()));
-    QCOMPARE(h.SchemaVersion(), 2);
-    QCOMPARE(h.Downloads(), 1);
-    QCOMPARE(h.Sums({QDate(2026, 11, 30), QDate(2026, 11, 30), {}})[0].value, 398);
-    // The figures the first schema kept are known: the same counters are not stored again.
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1), {SalesRecord(1, QStringLiteral("Chleb"), 'A', 20000, 398)})),
-             StoreResult::AlreadyStored);
+    const HistoryQuery month{QDate(2026, 12, 1), QDate(2026, 12, 31), {}};
+    QMap<QString, qint64> sold;
+    for (const GoodsSum& g : h.Sums(month)) sold.insert(QStringLiteral("%1:%2").arg(g.registerUnique).arg(g.number), g.value);
+    QCOMPARE(sold, c.sold);
+    QMap<int, qint64> days;
+    for (const PeriodTotal& t : h.Totals(month, false)) days.insert(t.start.day(), t.value);
+    QCOMPARE(days, c.days);
+    // A day's sums agree with its total.
+    for (auto it = c.days.cbegin(); it != c.days.cend(); ++it) {
+        qint64 value = 0;
+        for (const GoodsSum& g : h.Sums({QDate(2026, 12, it.key()), QDate(2026, 12, it.key()), {}})) value += g.value;
+        QCOMPARE(value, it.value());
+    }
+    // A register's goods that sold nothing in a period are its own.
+    const QList<GoodsSum> unsold = h.Unsold({QDate(2026, 12, 3), QDate(2026, 12, 31), {}});
+    QCOMPARE(unsold.size(), c.sold.size());
+}
+
+void TestHistory::sumsAcrossRegisters() {
+    const QList<GoodsSum> rows{{QStringLiteral("R1"), 4, QStringLiteral("Chleb zwykły"), 1, QStringLiteral("A"), 10000, 350},
+                               {QStringLiteral("R2"), 4, QStringLiteral("Chleb wiejski"), 1, QStringLiteral("A"), 20000, 999},
+                               {QStringLiteral("R1"), 5, QStringLiteral("Mleko"), 2, QStringLiteral("A"), 10000, 300},
+                               {QStringLiteral("R2"), 5, QStringLiteral("Mleko "), {}, QStringLiteral("A"), 30000, 900},
+                               {QStringLiteral("R2"), 6, QStringLiteral("Masło"), {}, QStringLiteral("B"), 10000, 799}};
+    bool merged = false;
+    const QList<GoodsSum> out = SumAcrossRegisters(rows, &merged);
+    QVERIFY(merged);
+    QCOMPARE(out.size(), 4);
+    QCOMPARE(out[0].registerUnique, QStringLiteral("R1"));  // different goods under one number stay apart
+    QCOMPARE(out[1].name, QStringLiteral("Chleb wiejski"));
+    QCOMPARE(out[2].registerUnique, QString());             // named alike: one row
+    QCOMPARE(out[2].quantity, 40000);
+    QCOMPARE(out[2].value, 1200);
+    QCOMPARE(out[2].group, std::optional<int>(2));
+    QCOMPARE(out[3].registerUnique, QStringLiteral("R2"));
+    SumAcrossRegisters(rows.mid(0, 2), &merged);
+    QVERIFY(!merged);
+}
+
+void TestHistory::migratedFromEarlierSchemas() {
+    QFETCH(bool, postgres);
+    const QString id = postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    const QString blob = postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    const QStringList first{
+        QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+        QStringLiteral("INSERT INTO schema_version VALUES (1)"),
+        QStringLiteral("CREATE TABLE downloads (id %1, taken_at TEXT NOT NULL, register_unique TEXT NOT NULL, "
+                       "register_number INTEGER NOT NULL, kind INTEGER NOT NULL)").arg(id),
+        QStringLiteral("CREATE TABLE sales_rows (download_id BIGINT NOT NULL REFERENCES downloads(id), number INTEGER "
+                       "NOT NULL, name TEXT NOT NULL, vat TEXT NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL)")};
+    const QStringList second{
+        QStringLiteral("UPDATE schema_version SET version = 2"),
+        QStringLiteral("ALTER TABLE sales_rows ADD COLUMN grp INTEGER"),
+        QStringLiteral("ALTER TABLE sales_rows ADD COLUMN record %1").arg(blob),
+        QStringLiteral("ALTER TABLE downloads ADD COLUMN fingerprint TEXT"),
+        QStringLiteral("ALTER TABLE downloads ADD COLUMN total_value BIGINT NOT NULL DEFAULT 0"),
+        QStringLiteral("CREATE UNIQUE INDEX downloads_once ON downloads (register_unique, fingerprint)"),
+        QStringLiteral("CREATE INDEX downloads_taken ON downloads (taken_at)"),
+        QStringLiteral("CREATE INDEX sales_rows_download ON sales_rows (download_id, number)"),
+        QStringLiteral("CREATE INDEX sales_rows_goods ON sales_rows (number, download_id, quantity, value)"),
+        QStringLiteral("CREATE TABLE goods_seen (register_unique TEXT NOT NULL, number INTEGER NOT NULL, "
+                       "last_download BIGINT NOT NULL, PRIMARY KEY (register_unique, number))")};
+    // Each day's evening download, cleared after it, and a midday look on the 3rd.
+    const QStringList downloads{
+        QStringLiteral("INSERT INTO downloads (taken_at, register_unique, register_number, kind) VALUES "
+                       "('2026-11-01T20:00:00', 'R1', 1, 88), ('2026-11-02T20:00:00', 'R1', 1, 89), "
+                       "('2026-11-03T12:00:00', 'R1', 1, 88), ('2026-11-03T20:00:00', 'R1', 1, 88), "
+                       "('2026-11-04T20:00:00', 'R1', 1, 88)"),
+        QStringLiteral("INSERT INTO sales_rows (download_id, number, name, vat, quantity, value) VALUES "
+                       "(1, 1, 'Chleb', 'A', 20000, 398), (2, 1, 'Chleb', 'A', 20000, 398), "
+                       "(3, 1, 'Chleb', 'A', 10000, 199), (4, 1, 'Chleb', 'A', 30000, 597), "
+                       "(5, 1, 'Chleb', 'A', 10000, 199)")};
+    for (int version : {1, 2}) {
+        const HistoryLocation where = Fresh(postgres);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                                        QStringLiteral("old"));
+            if (postgres) {
+                const QUrl url(where.postgresUrl);
+                db.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
+                db.setDatabaseName(url.path().mid(1));
+                db.setUserName(url.userName());
+            } else {
+                db.setDatabaseName(where.sqliteFile);
+            }
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            // The second schema kept equal figures once, but of one kind only:
+            // the two equal days (one of each kind) are both in its file.
+            QStringList sql = first + (version == 2 ? second : QStringList()) + downloads;
+            for (const QString& statement : sql) QVERIFY2(q.exec(statement), qPrintable(statement));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        SalesHistory h(where);
+        QVERIFY2(h.Open(), qPrintable(h.Error()));
+        QCOMPARE(h.SchemaVersion(), SalesHistory::kSchemaVersion);
+        QCOMPARE(h.Downloads(), 5);  // every stored download kept
+        QMap<int, qint64> days;
+        for (const PeriodTotal& t : h.Totals({QDate(2026, 11, 1), QDate(2026, 11, 30), {}}, false))
+            days.insert(t.start.day(), t.value);
+        // The equal days both count; the 3rd's evening adds to its midday look.
+        QCOMPARE(days, (QMap<int, qint64>{{1, 398}, {2, 398}, {3, 597}, {4, 199}}));
+        QCOMPARE(h.Sums({QDate(2026, 11, 1), QDate(2026, 11, 30), {}})[0].value, 1592);
+        // Counting goes on from the last download: it was not cleared.
+        QCOMPARE(h.Store(Download(QStringLiteral("R1"), QDateTime(QDate(2026, 11, 5), QTime(9, 0)),
+                                  {SalesRecord(1, QStringLiteral("Chleb"), 'A', 10000, 199)})),
+                 StoreResult::AlreadyStored);
+    }
     // And an empty file gets the current schema.
-    SalesHistory empty(HistoryLocation{dir_.filePath(QStringLiteral("pusta.sqlite")), {}});
+    SalesHistory empty(Fresh(postgres));
     QVERIFY(empty.Open());
-    QCOMPARE(empty.SchemaVersion(), 2);
+    QCOMPARE(empty.SchemaVersion(), SalesHistory::kSchemaVersion);
     QCOMPARE(empty.Downloads(), 0);
+}
+
+// Two shops' PCs making their first download into one new server at once:
+// both open it, both downloads are kept.
+void TestHistory::firstUseRace() {
+    for (int round = 0; round < 5; ++round) {
+        const HistoryLocation where = Fresh(true);
+        QString errors[2];
+        StoreResult results[2] = {StoreResult::Failed, StoreResult::Failed};
+        auto shop = [&](int i) {
+            SalesHistory h(where);
+            if (!h.Open()) {
+                errors[i] = h.Error();
+                return;
+            }
+            results[i] = h.Store(Download(QStringLiteral("R%1").arg(i), At(1),
+                                          {SalesRecord(1, QStringLiteral("Chleb"), 'A', 10000, 199)}));
+            errors[i] = h.Error();
+        };
+        std::thread a(shop, 0), b(shop, 1);
+        a.join();
+        b.join();
+        for (int i = 0; i < 2; ++i) QVERIFY2(results[i] == StoreResult::Stored, qPrintable(errors[i]));
+        SalesHistory h(where);
+        QVERIFY(h.Open());
+        QCOMPARE(h.Downloads(), 2);
+    }
 }
 
 void TestHistory::unwritableStoreSaysWhy() {

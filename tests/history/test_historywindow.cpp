@@ -17,6 +17,7 @@
 
 #include "common/text.h"
 #include "history/Historiasprzedazy.h"
+#include "image/imagestore.h"
 #include "history/saleshistory.h"
 #include "reports/sales.h"
 #include "support/testsupport.h"
@@ -63,6 +64,7 @@ private slots:
     void init();
     void cleanup();
     void periodSumsFilterAndCharts();
+    void registersKeptApart();
     void exportAndPrintWhatIsShown();
 
 private:
@@ -111,8 +113,8 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     w_->Grid1->sortItems(5, Qt::DescendingOrder);
     QCOMPARE(w_->Grid1->item(0, 0)->text(), QStringLiteral("3"));
     QCOMPARE(w_->Grid1->item(2, 0)->text(), QStringLiteral("2"));
-    // The charts: a bar per day, the top goods with the best at the top.
-    QCOMPARE(Values(w_->TotalsSeries()), (QList<qreal>{8.71, 26.94}));
+    // The charts: a bar for every day of the period, the top goods with the best at the top.
+    QCOMPARE(Values(w_->TotalsSeries()), (QList<qreal>{8.71, 26.94, 0, 0, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(Values(w_->TopSeries()), (QList<qreal>{4.73, 5.97, 24.95}));
     QVERIFY(w_->Chart1->accessibleDescription().contains(QStringLiteral("02.12: 26,94 zł")));
     QCOMPARE(w_->ListBox1->count(), 0);
@@ -138,9 +140,40 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     w_->Edit1->setText(QStringLiteral("mle"));
     QCOMPARE(w_->ShownRows().size(), 1);
     QCOMPARE(w_->ShownRows()[0].number, 2);
+    QCOMPARE(w_->Label1->text(), QStringLiteral("Towarów sprzedanych: 1, wartość sprzedaży: 9,46 zł"));  // what is shown
     w_->Edit1->setText(QStringLiteral("3"));
     QCOMPARE(w_->ShownRows().size(), 1);
     QCOMPARE(w_->ShownRows()[0].name, QStringLiteral("Żurek"));
+}
+
+// Two registers' goods of one number are one row only where they are named
+// alike; the PC database's goods that never sold are among the unsold.
+void TestHistoryWindow::registersKeptApart() {
+    const QString file = t_->work.filePath(QStringLiteral("historia.sqlite"));
+    Store(file, QStringLiteral("R1"), QDateTime(QDate(2026, 12, 3), QTime(20, 0)),
+          {SalesRecord(4, QStringLiteral("Chleb zwykły"), 10000, 350), SalesRecord(5, QStringLiteral("Kefir"), 10000, 300)});
+    Store(file, QStringLiteral("R2"), QDateTime(QDate(2026, 12, 3), QTime(20, 0)),
+          {SalesRecord(4, QStringLiteral("Chleb wiejski"), 20000, 999), SalesRecord(5, QStringLiteral("Kefir"), 10000, 300)});
+    QCOMPARE(CreateDatabaseImage(t_->image, 1, QStringLiteral("PLN")), 0);
+    GoodsFields kawa;
+    kawa.number = 7;
+    kawa.name = QStringLiteral("Kawa");
+    QCOMPARE(WriteGoodsRecord(t_->image, kawa), 0);
+    w_->DateEdit1->setDate(QDate(2026, 12, 3));
+    w_->Button1->click();
+    QStringList rows;
+    for (int r = 0; r < w_->Grid1->rowCount(); ++r)
+        rows << w_->Grid1->item(r, 0)->text() + QLatin1Char('|') + w_->Grid1->item(r, 1)->text() + QLatin1Char('|') +
+                    w_->Grid1->item(r, 5)->text() + QLatin1Char('|') + w_->Grid1->item(r, 6)->text();
+    QCOMPARE(rows, (QStringList{QStringLiteral("4|Chleb zwykły|3,50|R1"), QStringLiteral("4|Chleb wiejski|9,99|R2"),
+                                QStringLiteral("5|Kefir|6,00|razem")}));
+    QVERIFY(!w_->Grid1->isColumnHidden(6));
+    QVERIFY(w_->Label1->text().endsWith(QStringLiteral("zsumowano: kasa „razem”)")));
+    QStringList unsold;
+    for (int i = 0; i < w_->ListBox1->count(); ++i) unsold << w_->ListBox1->item(i)->text();
+    QCOMPARE(unsold, (QStringList{QStringLiteral("1. Chleb (R1)"), QStringLiteral("2. Mleko (R1)"),
+                                  QStringLiteral("3. Żurek (R1)"), QStringLiteral("3. Żurek (R2)"),
+                                  QStringLiteral("7. Kawa")}));
 }
 
 void TestHistoryWindow::exportAndPrintWhatIsShown() {

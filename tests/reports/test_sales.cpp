@@ -26,6 +26,7 @@ private slots:
     void zeroSalesAndCancel();
     void exportReplacesTheFile();
     void clearingAsksAndTells();
+    void salesMadeBeforeClearingAreKept();
     void clearingOnlyAfterAWholeDownload_data();
     void clearingOnlyAfterAWholeDownload();
     void lateFrameIsNotTheAnswer();
@@ -157,6 +158,41 @@ void TestSales::clearingAsksAndTells() {
     h_->AddFault(QStringLiteral("0xCB:1:busy"));
     w_->BitBtn2->click();
     QCOMPARE(f_->t.prompts.Texts(), (QStringList{question, SalesClearUnconfirmed()}));
+}
+
+// What the register sold between the download and the clearing is read,
+// shown and kept before the clearing takes it; the next download counts anew.
+void TestSales::salesMadeBeforeClearingAreKept() {
+    const HistoryLocation where{f_->t.work.filePath(QStringLiteral("historia.sqlite")), {}};
+    w_->BitBtn1->click();
+    h_->sim.WithState([](SimState& s) {
+        s.goods.Set(12, RegisterGoods(12, QStringLiteral("Żółw z czekolady"), 'A', 500, "1", 1, 35000, 2799));
+        s.goods.Set(13, RegisterGoods(13, QStringLiteral("Bez sprzedaży"), 'B', 100, "2", 1, 10000, 100));
+    });
+    f_->t.prompts.Clear();
+    w_->BitBtn2->click();
+    QCOMPARE(h_->Received(0xCB).size(), 1);
+    QCOMPARE(f_->t.prompts.Texts().value(1),
+             QStringLiteral("Sprzedaż skasowana.\nKasa sprzedała więcej od ściągnięcia: ta sprzedaż została ściągnięta "
+                            "i zapisana w historii przed skasowaniem, lista ją pokazuje."));
+    QCOMPARE(w_->ListBox1->count(), 3);
+    QVERIFY(w_->ListBox1->item(0)->text().endsWith(QStringLiteral("3,5000      27,99")));
+    SalesHistory history(where);
+    QVERIFY(history.Open());
+    const QDate today = f_->t.clock.Now().date();
+    auto sold = [&] {
+        qint64 value = 0;
+        for (const GoodsSum& g : history.Sums({today, today, {}})) value += g.value;
+        return value;
+    };
+    QCOMPARE(sold(), 2799 + 100 + 1);
+    // Sold after the clearing: counted from zero.
+    h_->sim.WithState([](SimState& s) {
+        s.goods.Set(12, RegisterGoods(12, QStringLiteral("Żółw z czekolady"), 'A', 500, "1", 1, 10000, 799));
+    });
+    w_->BitBtn1->click();
+    QCOMPARE(sold(), 2799 + 100 + 1 + 799);
+    QCOMPARE(history.Downloads(), 3);
 }
 
 // A download that did not complete never leads to clearing: the register's sales
