@@ -801,7 +801,9 @@ int CommandReport(Cli& cli, const QStringList& arguments) {
         Valued("cashier", "cashier: the cashier, 1-10 (default 1).", "n"),
         Flag("full", "cashier: the full report."),
         Flag("zero-records", "Print the zero records too."),
-        Flag("zeroing", "A zeroing report (clears the register's counters)."),
+        Flag("zeroing", "A zeroing report (clears the register's counters; a zeroing sales report first keeps the "
+                        "sales it clears in the sales history, and is not made when the history cannot take them)."),
+        HistoryOption(),
     });
     if (auto e = cli.Parse(parser, QStringLiteral("report"), QStringLiteral("NAME [parameters] [options]"), arguments))
         return *e;
@@ -820,7 +822,22 @@ int CommandReport(Cli& cli, const QStringList& arguments) {
     ReportParameters p;
     if (auto e = ReportOptions(cli, parser, d, p)) return *e;
     if (auto e = cli.Connect()) return *e;
+    // The sales a zeroing sales report clears go into the history first; with
+    // nobody to tell the risk to, not without it.
+    const bool zeroesSales = ZeroesGoodsSales(d, p);
+    const HistoryLocation where = HistoryGiven(parser);
+    RecordedSales kept;
+    if (zeroesSales) {
+        kept = KeepSalesBeforeZeroing(where, cli.link, nullptr, cli.clock.Now());
+        if (cli.link.Lost()) return ExitNoRegister;
+        if (!kept.Kept()) {
+            cli.prompts.Message(HistoryFailureText(where, kept), {}, PromptIcon::Error);
+            cli.Error(QStringLiteral("The zeroing report was not made: the sales history did not take the sales it clears."));
+            return ExitNotWritten;
+        }
+    }
     const ReportResult r = RunReport(cli.link, d, p);
+    if (r == ReportResult::Sent && zeroesSales) RecordZeroing(where, cli.link, kept, p, nullptr, cli.clock.Now());
     if (r != ReportResult::Sent)
         return r == ReportResult::Refused || r == ReportResult::Stopped ? ExitRefused
                : r == ReportResult::Unconfirmed                         ? ExitUnconfirmed

@@ -343,6 +343,16 @@ int RegisterSimulator::Program(uint8_t command, int length, const QByteArray& fr
             if (length != (command == 's' ? 16 : 15)) break;
             if (uint8_t(p[0]) < 1 || uint8_t(p[0]) > 3) return 72;
             if (uint8_t(p[0]) == 2 && !s.groups.Present(uint8_t(p[1]))) return 111;
+            // A zeroing sales report clears the sales counters of the goods it covers.
+            if (command == 's' && uint8_t(p[5]) == 1)
+                for (int n = 1; n <= s.goods.count; ++n) {
+                    if (!s.goods.Present(n)) continue;
+                    char* g = s.goods.Slot(n);
+                    const bool covered = uint8_t(p[0]) == 1 ||
+                                         (uint8_t(p[0]) == 2 && uint8_t(g[70]) == uint8_t(p[1])) ||
+                                         (uint8_t(p[0]) == 3 && n >= Word(p + 1) && n <= Word(p + 3));
+                    if (covered) std::fill(g + 49, g + 57, '\0');
+                }
             return 0;
         case 'k':
             if (length != 12) break;

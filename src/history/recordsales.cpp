@@ -3,6 +3,7 @@
 #include "image/imagestore.h"
 #include "image/workimage.h"
 #include "reports/registerinfo.h"
+#include "reports/reports.h"
 #include "reports/sales.h"
 #include "common/text.h"
 #include "link/commands.h"
@@ -79,4 +80,35 @@ bool RecordClearing(const HistoryLocation& where, const RecordedSales& recorded,
     if (history.Open() && history.MarkCleared(recorded.snapshot, at)) return true;
     if (error) *error = history.Error();
     return false;
+}
+
+bool ZeroesGoodsSales(const ReportDescription& d, const ReportParameters& p) {
+    return p.zeroing && d.form == ReportForm::Goods && d.hasZeroing;
+}
+
+RecordedSales KeepSalesBeforeZeroing(const HistoryLocation& where, RegisterLink& link, WorkImage* image,
+                                     const QDateTime& now) {
+    SalesTable table;
+    if (!ReadSales(link, true, table, {}, false).complete) {
+        RecordedSales out;
+        out.error = QStringLiteral("nie udało się ściągnąć sprzedaży z kasy");
+        return out;
+    }
+    return RecordSalesDownload(where, link, table, true, image, now);
+}
+
+void RecordZeroing(const HistoryLocation& where, RegisterLink& link, const RecordedSales& before,
+                   const ReportParameters& p, WorkImage* image, const QDateTime& now) {
+    if (!before.Kept()) return;
+    if (p.scope == GoodsScope::WholeBase) {
+        RecordClearing(where, before, now);
+        return;
+    }
+    // Only some goods went to zero: the snapshot after the report tells which.
+    KeepSalesBeforeZeroing(where, link, image, now);
+}
+
+QString ZeroingWithoutHistoryQuestion(const RecordedSales& r) {
+    return QStringLiteral("Sprzedaż nie została zapisana w historii sprzedaży (") + r.error.trimmed() +
+           QStringLiteral("). Raport zerujący skasuje ją w kasie i te dane przepadną. Czy mimo to wykonać raport?");
 }

@@ -12,6 +12,8 @@
 #include "link/exchange.h"
 
 class RegisterLink;
+struct ReportDescription;
+struct ReportParameters;
 class SalesTable;
 class WorkImage;
 
@@ -49,3 +51,18 @@ Answer ClearRegisterSales(RegisterLink& link);
 // could not note it.
 bool RecordClearing(const HistoryLocation& where, const RecordedSales& recorded, const QDateTime& at,
                     QString* error = nullptr);
+
+// A zeroing sales report clears the goods' counters the history counts from.
+bool ZeroesGoodsSales(const ReportDescription& d, const ReportParameters& p);
+// The sales a zeroing report will clear, downloaded and kept before it goes
+// out; not Kept() (with the reason) when the history could not take them or
+// they could not be read whole.
+RecordedSales KeepSalesBeforeZeroing(const HistoryLocation& where, RegisterLink& link, WorkImage* image,
+                                     const QDateTime& now);
+// After the register accepted the zeroing report: the whole base cleared is
+// noted against the snapshot kept before; a group or a range of goods is read
+// again and kept, so that only its goods count from zero.
+void RecordZeroing(const HistoryLocation& where, RegisterLink& link, const RecordedSales& before,
+                   const ReportParameters& p, WorkImage* image, const QDateTime& now);
+// The question before a zeroing report whose sales the history does not hold.
+QString ZeroingWithoutHistoryQuestion(const RecordedSales& r);

@@ -428,10 +428,30 @@ void TestCli::csvExchangeAllOrNothing() {
 }
 
 void TestCli::reportChecksAndClock() {
+    h_->sim.WithState([](SimState& s) {
+        s.goods.Set(12, RegisterGoods(12, QStringLiteral("Chleb"), 'A', 500, "1", 1, 20000, 1000));
+        s.goods.Set(13, RegisterGoods(13, QStringLiteral("Kawa"), 'A', 900, "2", 2, 10000, 900));
+    });
+    // A zeroing sales report the history cannot take the sales of is not made.
+    const Run unkept = Cli({"report", "sales", "--port", "1", "--zeroing", "--history", Path("brak/historia.sqlite")});
+    QCOMPARE(unkept.code, 4);
+    QVERIFY(h_->Received('s').isEmpty());
+    // Made, its sales kept first; group 1's goods then count from zero, goods 13 goes on.
     const Run report = Cli({"report", "sales", "--port", "1", "--group", "1", "--zeroing"});
     QCOMPARE(report.code, 0);
     const QByteArray expected = SalesReportForGroupFrame(1, 1, 0).Bytes(1);
     QCOMPARE(h_->Received(uint8_t(expected[6])), QList<QByteArray>{expected});
+    h_->sim.WithState([](SimState& s) {
+        s.goods.Set(12, RegisterGoods(12, QStringLiteral("Chleb"), 'A', 500, "1", 1, 10000, 500));
+        s.goods.Set(13, RegisterGoods(13, QStringLiteral("Kawa"), 'A', 900, "2", 2, 20000, 1800));
+    });
+    QCOMPARE(Cli({"report", "sales", "--port", "1", "--zeroing"}).code, 0);
+    QCOMPARE(Cli({"report", "sales", "--port", "1", "--zeroing"}).code, 0);  // nothing left: adds nothing
+    const Run sums = Cli({"history", "sums", "--json"});
+    QVERIFY2(sums.out.contains(QStringLiteral("\"number\":12,\"quantity\":30000,\"register\":\"ZTV000123456\",\"value\":1500")),
+             qPrintable(sums.out));
+    QVERIFY2(sums.out.contains(QStringLiteral("\"number\":13,\"quantity\":20000,\"register\":\"ZTV000123456\",\"value\":1800")),
+             qPrintable(sums.out));
     h_->sim.ClearLog();
     QCOMPARE(Cli({"report", "cashier", "--port", "1", "--cashier", "11"}).code, 1);
     QVERIFY(h_->Received().isEmpty());
