@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QGroupBox>
@@ -144,9 +145,15 @@ THistoriaSprzedazy::THistoriaSprzedazy(Services& services, QWidget* parent) : TF
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     outer->addWidget(Label1);
     Button2 = Named(new QPushButton(QStringLiteral("&Eksport do CSV"), this), "Button2");
+    // Windows-1250 as the register's own programs write it, or UTF-8 for today's spreadsheets.
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
+    ComboBox1->addItems({QStringLiteral("Windows-1250"), QStringLiteral("UTF-8")});
+    ComboBox1->setAccessibleName(QStringLiteral("Kodowanie pliku CSV"));
     Button3 = Named(new QPushButton(QStringLiteral("&Drukuj"), this), "Button3");
     Button4 = Named(new QPushButton(QStringLiteral("&Zamknij"), this), "Button4");
-    outer->addLayout(ButtonRow({Button2, Button3, Button4}));
+    auto* buttons = ButtonRow({Button2, Button3, Button4});
+    buttons->insertWidget(buttons->indexOf(Button2) + 1, ComboBox1);
+    outer->addLayout(buttons);
     EnterPresses(Button1);
 
     connect(Button1, &QPushButton::clicked, this, &THistoriaSprzedazy::Button1Click);
@@ -346,12 +353,16 @@ QList<GoodsSum> THistoriaSprzedazy::ShownRows() const {
 void THistoriaSprzedazy::Button2Click() {
     SaveCsvFile(QStringLiteral("historia_%1_%2.csv")
                     .arg(DateEdit1->date().toString(Qt::ISODate), DateEdit2->date().toString(Qt::ISODate)),
-                HistoryCsv(ShownRows()));
+                HistoryCsv(ShownRows(), Query(), ComboBox1->currentIndex() == 1));
 }
 
 void THistoriaSprzedazy::Button3Click() {
+    QStringList registers;
+    for (const QString& r : Query().registers)
+        if (!r.isEmpty()) registers << r;
     QStringList lines{QStringLiteral("Historia sprzedaży %1 - %2")
                           .arg(DateEdit1->date().toString(Qt::ISODate), DateEdit2->date().toString(Qt::ISODate)),
+                      QStringLiteral("Kasy: ") + (registers.isEmpty() ? QStringLiteral("wszystkie") : registers.join(QStringLiteral(", "))),
                       QString(),
                       QStringLiteral("%1 %2 %3 %4 %5 %6")
                           .arg(PadLeft(QStringLiteral("Numer"), 5), PadRight(QStringLiteral("Nazwa"), 42),
@@ -361,7 +372,11 @@ void THistoriaSprzedazy::Button3Click() {
     for (const GoodsSum& g : ShownRows()) {
         value += g.value;
         lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                     .arg(PadLeft(QString::number(g.number), 5), FitRight(g.name, 42),
+                     .arg(PadLeft(QString::number(g.number), 5),
+                          FitRight(registers.size() > 1 && !g.registerUnique.isEmpty()
+                                       ? g.name.trimmed() + QStringLiteral(" (") + g.registerUnique + QLatin1Char(')')
+                                       : g.name,
+                                   42),
                           PadLeft(g.group ? QString::number(*g.group) : QString(), 3), PadRight(g.vat, 3),
                           PadLeft(FormatQuantity(g.quantity), 12), PadLeft(FormatHundredths(g.value), 12));
     }

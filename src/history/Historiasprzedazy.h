@@ -8,6 +8,7 @@
 #include "history/saleshistory.h"
 
 class QChartView;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,7 @@ public:
     QListWidget* ListBox1;         // goods not sold
     QLabel* Label1;                // the period's totals
     QPushButton* Button2;          // "Eksport do CSV"
+    QComboBox* ComboBox1;          // the CSV's encoding: Windows-1250 or UTF-8
     QPushButton* Button3;          // "Drukuj"
     QPushButton* Button4;          // "Zamknij"
 

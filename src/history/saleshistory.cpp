@@ -705,15 +705,20 @@ QList<GoodsSum> SumAcrossRegisters(const QList<GoodsSum>& rows, bool* merged) {
     return out;
 }
 
-QByteArray HistoryCsv(const QList<GoodsSum>& rows) {
-    QByteArray out = ToCp1250(QStringLiteral("Numer;Nazwa;Grupa;PTU;Ilość;Wartość;")) + '\n';
-    for (const GoodsSum& r : rows) {
-        // A ";" in a name would shift the columns.
-        QString name = r.name;
-        name.replace(QLatin1Char(';'), QLatin1Char(','));
-        out += QByteArray::number(r.number) + ';' + ToCp1250(name) + ';' +
-               (r.group ? QByteArray::number(*r.group) : QByteArray()) + ';' + ToCp1250(r.vat) + ';' +
-               FormatQuantity(r.quantity).toLatin1() + ';' + FormatHundredths(r.value).toLatin1() + '\n';
-    }
-    return out;
+QByteArray HistoryCsv(const QList<GoodsSum>& rows, const HistoryQuery& q, bool utf8) {
+    // A ";" in a name would shift the columns.
+    auto cell = [](QString text) { return text.replace(QLatin1Char(';'), QLatin1Char(',')); };
+    QStringList registers;
+    for (const QString& r : q.registers)
+        if (!r.isEmpty()) registers << r;
+    QString out = QStringLiteral("Historia sprzedaży;%1;%2;Kasy: %3;\n")
+                      .arg(q.from.toString(Qt::ISODate), q.to.toString(Qt::ISODate),
+                           q.registers.isEmpty() ? QStringLiteral("wszystkie") : cell(registers.join(QStringLiteral(", "))));
+    out += QStringLiteral("Numer;Nazwa;Grupa;PTU;Ilość;Wartość;Kasa;\n");
+    for (const GoodsSum& r : rows)
+        out += QString::number(r.number) + QLatin1Char(';') + cell(r.name) + QLatin1Char(';') +
+               (r.group ? QString::number(*r.group) : QString()) + QLatin1Char(';') + cell(r.vat) + QLatin1Char(';') +
+               FormatQuantity(r.quantity) + QLatin1Char(';') + FormatHundredths(r.value) + QLatin1Char(';') +
+               (r.registerUnique.isEmpty() ? QStringLiteral("razem") : cell(r.registerUnique)) + QStringLiteral(";\n");
+    return utf8 ? QByteArray("\xEF\xBB\xBF") + out.toUtf8() : ToCp1250(out);
 }

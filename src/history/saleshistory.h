@@ -139,6 +139,7 @@ private:
 // names differ. `merged` is set when some row sums several registers.
 QList<GoodsSum> SumAcrossRegisters(const QList<GoodsSum>& rows, bool* merged = nullptr);
 
-// "Numer;Nazwa;Grupa;PTU;Ilość;Wartość;" and a line per goods, LF line ends,
-// Windows-1250 as the sales CSV.
-QByteArray HistoryCsv(const QList<GoodsSum>& rows);
+// "Historia sprzedaży;FROM;TO;Kasy: …;" naming what the figures are of, then
+// "Numer;Nazwa;Grupa;PTU;Ilość;Wartość;Kasa;" and a line per goods, LF line
+// ends; Windows-1250 as the sales CSV, or UTF-8 with a byte-order mark.
+QByteArray HistoryCsv(const QList<GoodsSum>& rows, const HistoryQuery& q, bool utf8 = false);

@@ -41,6 +41,9 @@ TSciaganieSprzedazy::TSciaganieSprzedazy(Services& services, QWidget* parent) : 
     heading->setBuddy(ListBox1);
     outer->addWidget(heading);
     outer->addWidget(ListBox1, 1);
+    Label28 = Named(new QLabel(this), "Label28");
+    Label28->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outer->addWidget(Label28);
     auto* buttons = new QHBoxLayout;
     BitBtn1 = Named(new QPushButton(QStringLiteral("Ściągnij &sprzedaż"), this), "BitBtn1");
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Ściągaj tylko niezerowe rekordy"), this), "CheckBox1");
@@ -102,6 +105,16 @@ void TSciaganieSprzedazy::RebuildList() {
     ListBox1->setUpdatesEnabled(true);
 }
 
+void TSciaganieSprzedazy::TellKept() {
+    QString text;
+    if (shown_ == Shown::Complete)
+        text = recorded_.result == StoreResult::Stored ? QStringLiteral("Sprzedaż zapisana w historii sprzedaży.")
+               : recorded_.result == StoreResult::AlreadyStored
+                   ? QStringLiteral("Sprzedaż bez zmian od poprzedniego ściągnięcia: jest już w historii sprzedaży.")
+                   : QStringLiteral("Sprzedaż NIE została zapisana w historii sprzedaży.");
+    Label28->setText(text);
+}
+
 void TSciaganieSprzedazy::BitBtn1Click() {
     ReadOutcome out;
     {
@@ -123,6 +136,7 @@ void TSciaganieSprzedazy::BitBtn1Click() {
         recorded_ = RecordSalesDownload(where, s_.link, table, CheckBox1->isChecked(), &s_.image, s_.clock.Now());
         if (!recorded_.Kept()) s_.prompts.Message(HistoryFailureText(where, recorded_));
     }
+    TellKept();
     // A goods number with no slot is not kept; the user learns how many.
     if (out.skipped > 0) s_.prompts.Message(QStringLiteral("Pominięto %1 rekordów spoza zakresu.").arg(out.skipped));
 }
@@ -164,6 +178,7 @@ void TSciaganieSprzedazy::BitBtn2Click() {
         Label27->setText(QString::number(table.Occupied().size()));
     }
     recorded_ = again.recorded;
+    TellKept();
     // Figures the history does not hold are gone with the clearing: asked once more.
     if (!recorded_.Kept() && s_.prompts.Ask(ClearWithoutHistoryQuestion(recorded_), PromptButtons::YesNo,
                                             PromptIcon::Warning, QStringLiteral("Zelk Tuvo")) != PromptAnswer::Yes)
@@ -176,6 +191,8 @@ void TSciaganieSprzedazy::BitBtn2Click() {
     if (a.Accepted()) {
         // The list now shows sales the register no longer holds.
         shown_ = Shown::Nothing;
+        Label28->setText(recorded_.Kept() ? QStringLiteral("Sprzedaż zapisana w historii sprzedaży i skasowana w kasie.")
+                                          : QStringLiteral("Sprzedaż skasowana w kasie."));
         QString text = QStringLiteral("Sprzedaż skasowana");
         if (again.changed)
             text += QStringLiteral(".\nKasa sprzedała więcej od ściągnięcia: ta sprzedaż została ściągnięta i zapisana "

@@ -22,6 +22,7 @@ public:
     QPushButton* BitBtn4;  // export to CSV
     QPushButton* BitBtn3;  // close
     QListWidget* ListBox1;
+    QLabel* Label28;       // where the download shown is kept
     QFrame* Panel3;
     QLabel* Label27;
     QPushButton* Button3;  // cancel the download
@@ -32,6 +33,8 @@ public:
     void BitBtn2Click();
     void BitBtn4Click();
     void RebuildList();
+    // Label28's text for the download shown.
+    void TellKept();
 
 protected:
     bool FormKeyDown(int key) override;

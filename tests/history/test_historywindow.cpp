@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -181,7 +182,15 @@ void TestHistoryWindow::exportAndPrintWhatIsShown() {
     const QString csv = t_->work.filePath(QStringLiteral("historia.csv"));
     t_->prompts.fileNames = {csv};
     w_->Button2->click();
-    QCOMPARE(ReadFileBytes(csv), ToCp1250(QStringLiteral("Numer;Nazwa;Grupa;PTU;Ilość;Wartość;\n3;Żurek;;A;5,0000;24,95\n")));
+    const QString expected = QStringLiteral("Historia sprzedaży;2026-12-01;2026-12-10;Kasy: R1, R2;\n"
+                                            "Numer;Nazwa;Grupa;PTU;Ilość;Wartość;Kasa;\n3;Żurek;;A;5,0000;24,95;R2;\n");
+    QCOMPARE(ReadFileBytes(csv), ToCp1250(expected));
+    // UTF-8 as the other exports offer it.
+    w_->ComboBox1->setCurrentIndex(1);
+    t_->prompts.fileNames = {csv};
+    t_->prompts.answers = {PromptAnswer::Yes};  // replace the file
+    w_->Button2->click();
+    QCOMPARE(ReadFileBytes(csv), QByteArray("\xEF\xBB\xBF") + expected.toUtf8());
     w_->Edit1->clear();
     const QString pdf = t_->work.filePath(QStringLiteral("historia.pdf"));
     t_->prompts.printerSetup = [&](QPrinter* p) {
@@ -197,6 +206,7 @@ void TestHistoryWindow::exportAndPrintWhatIsShown() {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(printed.contains(QStringLiteral("Historia sprzedaży 2026-12-01 - 2026-12-10")), qPrintable(printed));
     QVERIFY(printed.contains(QStringLiteral("Razem: 35,65 zł")));
+    QVERIFY(printed.contains(QStringLiteral("Kasy: R1, R2")));
     QVERIFY(!printed.contains(QStringLiteral("BAZA TOWAROWA")));  // not under a goods-table heading
 }
 

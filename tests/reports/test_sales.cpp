@@ -257,6 +257,7 @@ void TestSales::downloadKeptInHistoryBeforeClearing() {
     const HistoryLocation where{f_->t.work.filePath(QStringLiteral("historia.sqlite")), {}};
     w_->BitBtn1->click();
     QCOMPARE(f_->t.prompts.Texts(), QStringList{});
+    QCOMPARE(w_->Label28->text(), QStringLiteral("Sprzedaż zapisana w historii sprzedaży."));
     {
         SalesHistory history(where);
         QVERIFY(history.Open());
@@ -266,6 +267,8 @@ void TestSales::downloadKeptInHistoryBeforeClearing() {
         // Read again with nothing sold in between: kept once.
         w_->BitBtn1->click();
         QCOMPARE(history.Downloads(), 1);
+        QCOMPARE(w_->Label28->text(),
+                 QStringLiteral("Sprzedaż bez zmian od poprzedniego ściągnięcia: jest już w historii sprzedaży."));
     }
 
     // The history's file cannot be made: said at once, and clearing asks twice.
@@ -273,6 +276,7 @@ void TestSales::downloadKeptInHistoryBeforeClearing() {
     f_->t.prompts.Clear();
     w_->BitBtn1->click();
     QCOMPARE(f_->t.prompts.Texts().size(), 1);
+    QCOMPARE(w_->Label28->text(), QStringLiteral("Sprzedaż NIE została zapisana w historii sprzedaży."));
     QVERIFY2(f_->t.prompts.Texts()[0].startsWith(QStringLiteral("Sprzedaż nie została zapisana w historii sprzedaży (") +
                                                  f_->t.app.historyDirectory + QStringLiteral("/historia.sqlite): ")),
              qPrintable(f_->t.prompts.Texts()[0]));
