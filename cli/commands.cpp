@@ -286,8 +286,9 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
             cli, parser, "sales", "--csv FILE [--clear] [options]",
             "Downloads the register's sales per goods, keeps them in the sales history and writes them as CSV "
             "(Numer;Nazwa;PTU;Ilość;Wartość;, Windows-1250), the whole file or nothing. With --clear the register's "
-            "sales are cleared, only once the whole download is in the history and in the file; a download that did "
-            "not finish clears nothing.",
+            "sales are read once more right before clearing (what sold meanwhile is kept and written too) and "
+            "cleared only once the whole download is in the history and in the file; a download that did not finish "
+            "clears nothing. Exits 4 when the history did not take the download.",
             {Valued("csv", "The CSV file to write.", "file"),
              HistoryOption(),
              Flag("clear", "Clear the register's sales once the file is written."),
