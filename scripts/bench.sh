@@ -19,7 +19,10 @@ else
   "$bench/bench_copy" --quick >>"$rows" 2>/dev/null
 fi
 "$bench/bench_cli" >>"$rows" 2>/dev/null
+# A chain's history, 10 registers x 3 years of daily downloads, on each driver
+# (about a quarter of an hour together).
 QT_QPA_PLATFORM=offscreen "$bench/bench_history" >>"$rows" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$bench/bench_history" --postgres --analyze >>"$rows" 2>/dev/null
 startup="$(mktemp)"
 for _ in 1 2 3 4 5; do
   if command -v xvfb-run >/dev/null; then

@@ -160,6 +160,29 @@ bool SalesHistory::Open() {
     return Migrate();
 }
 
+namespace {
+// A month's sales per register and goods, kept as snapshots are stored: a
+// period's whole months are read from here, so that a year's sums read a row
+// per goods and month, not one per download.
+// Each register's goods as its latest snapshot names them: the sums and the
+// unsold goods are named without reading the snapshots.
+QString GoodsSeenTable() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS goods_seen (register_unique TEXT NOT NULL, number INTEGER NOT "
+                          "NULL, last_download BIGINT NOT NULL, name TEXT NOT NULL, grp INTEGER, vat TEXT NOT NULL, "
+                          "PRIMARY KEY (register_unique, number))");
+}
+
+QString SoldMonthsTable() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS sold_months (month TEXT NOT NULL, register_unique TEXT NOT NULL, "
+                          "number INTEGER NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, PRIMARY KEY "
+                          "(month, register_unique, number))");
+}
+}  // namespace
+
+QString SalesHistory::Month(const QString& day) const {
+    return postgres_ ? QStringLiteral("to_char(%1, 'YYYY-MM')").arg(day) : QStringLiteral("substr(%1, 1, 7)").arg(day);
+}
+
 int SalesHistory::SchemaVersion() {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     // Asked of the catalogue as a table, which every statement sees afresh (a
@@ -229,16 +252,13 @@ bool SalesHistory::MigrateOnce() {
                                  "NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, sold_quantity BIGINT NOT "
                                  "NULL DEFAULT 0, sold_value BIGINT NOT NULL DEFAULT 0, record %1)")
                       .arg(blob)) ||
-            !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS goods_seen (register_unique TEXT NOT NULL, number INTEGER "
-                                 "NOT NULL, last_download BIGINT NOT NULL, PRIMARY KEY (register_unique, number))")))
+            !Exec(GoodsSeenTable()) || !Exec(SoldMonthsTable()))
             return fail();
     } else {
         if (version == 1 &&
             (!Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN grp INTEGER")) ||
              !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN record %1").arg(blob)) ||
-             !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN total_value BIGINT NOT NULL DEFAULT 0")) ||
-             !Exec(QStringLiteral("CREATE TABLE goods_seen (register_unique TEXT NOT NULL, number INTEGER NOT NULL, "
-                                  "last_download BIGINT NOT NULL, PRIMARY KEY (register_unique, number))"))))
+             !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN total_value BIGINT NOT NULL DEFAULT 0"))))
             return fail();
         // The second schema kept one download of equal figures only and read
         // periods through indexes the snapshots no longer need.
@@ -261,10 +281,16 @@ bool SalesHistory::MigrateOnce() {
             !Exec(QStringLiteral("INSERT INTO registers (register_unique, register_number) SELECT register_unique, "
                                  "MAX(register_number) FROM downloads GROUP BY register_unique")) ||
             !CountOldDownloads() ||
-            !Exec(QStringLiteral("DELETE FROM goods_seen")) ||
-            !Exec(QStringLiteral("INSERT INTO goods_seen SELECT d.register_unique, r.number, MAX(r.download_id) FROM "
+            !Exec(QStringLiteral("DROP TABLE IF EXISTS goods_seen")) || !Exec(GoodsSeenTable()) ||
+            !Exec(QStringLiteral("INSERT INTO goods_seen SELECT l.reg, l.number, l.last, n.name, n.grp, n.vat FROM "
+                                 "(SELECT d.register_unique AS reg, r.number AS number, MAX(r.download_id) AS last FROM "
                                  "sales_rows r JOIN downloads d ON d.id = r.download_id GROUP BY d.register_unique, "
-                                 "r.number")) ||
+                                 "r.number) l JOIN sales_rows n ON n.download_id = l.last AND n.number = l.number")) ||
+            !Exec(SoldMonthsTable()) ||
+            !Exec(QStringLiteral("INSERT INTO sold_months SELECT %1, d.register_unique, r.number, SUM(r.sold_quantity), "
+                                 "SUM(r.sold_value) FROM downloads d JOIN sales_rows r ON r.download_id = d.id GROUP BY "
+                                 "1, d.register_unique, r.number")
+                      .arg(Month(QStringLiteral("d.day")))) ||
             !Exec(QStringLiteral("UPDATE schema_version SET version = 3")))
             return fail();
     }
@@ -446,6 +472,9 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
     q.finish();
 
     if (!numbers.isEmpty()) {
+        const QString kSeenAgain = QStringLiteral(" ON CONFLICT (register_unique, number) DO UPDATE SET last_download = "
+                                                  "excluded.last_download, name = excluded.name, grp = excluded.grp, "
+                                                  "vat = excluded.vat");
         if (postgres_) {
             // One statement for the whole snapshot: a round trip per row would
             // make a shop wait a quarter of a second per download.
@@ -459,12 +488,13 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
                  {&numbers, &names, &groups, &vats, &quantities, &values, &soldQuantities, &soldValues, &records})
                 q.addBindValue(PgArray(*list));
             if (!q.exec()) return fail(q);
-            q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download) SELECT ?, "
-                                     "unnest(?::int[]), ? ON CONFLICT (register_unique, number) DO UPDATE SET "
-                                     "last_download = excluded.last_download"));
+            q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download, name, grp, vat) "
+                                     "SELECT ?, n, ?, na, g, v FROM unnest(?::int[], ?::text[], ?::int[], ?::text[]) AS "
+                                     "t(n, na, g, v)") +
+                      kSeenAgain);
             q.addBindValue(d.registerUnique);
-            q.addBindValue(PgArray(numbers));
             q.addBindValue(id);
+            for (const QStringList* list : {&numbers, &names, &groups, &vats}) q.addBindValue(PgArray(*list));
             if (!q.exec()) return fail(q);
         } else {
             auto list = [](const QStringList& items, auto convert) {
@@ -488,12 +518,51 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
             q.addBindValue(list(soldValues, integer));
             q.addBindValue(list(records, [](const QString& i) { return QVariant(QByteArray::fromHex(i.toLatin1())); }));
             if (!q.execBatch()) return fail(q);
-            q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download) VALUES (?, ?, ?) "
-                                     "ON CONFLICT (register_unique, number) DO UPDATE SET last_download = "
-                                     "excluded.last_download"));
+            q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download, name, grp, vat) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)") +
+                      kSeenAgain);
             q.addBindValue(QVariantList(numbers.size(), d.registerUnique));
             q.addBindValue(list(numbers, integer));
             q.addBindValue(QVariantList(numbers.size(), id));
+            q.addBindValue(list(names, text));
+            q.addBindValue(list(groups, integer));
+            q.addBindValue(list(vats, text));
+            if (!q.execBatch()) return fail(q);
+        }
+    }
+    // The month's sums grow by what this snapshot added.
+    QStringList soldNumbers, monthQuantities, monthValues;
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        if (soldQuantities[i] != QLatin1String("0") || soldValues[i] != QLatin1String("0")) {
+            soldNumbers << numbers[i];
+            monthQuantities << soldQuantities[i];
+            monthValues << soldValues[i];
+        }
+    if (!soldNumbers.isEmpty()) {
+        const QString month = Day(d.takenAt.toLocalTime().date()).left(7);
+        const QString grow = QStringLiteral(" ON CONFLICT (month, register_unique, number) DO UPDATE SET quantity = "
+                                            "sold_months.quantity + excluded.quantity, value = sold_months.value + "
+                                            "excluded.value");
+        if (postgres_) {
+            q.prepare(QStringLiteral("INSERT INTO sold_months (month, register_unique, number, quantity, value) SELECT "
+                                     "?, ?, n, sq, sv FROM unnest(?::int[], ?::bigint[], ?::bigint[]) AS t(n, sq, sv)") +
+                      grow);
+            q.addBindValue(month);
+            q.addBindValue(d.registerUnique);
+            for (const QStringList* list : {&soldNumbers, &monthQuantities, &monthValues}) q.addBindValue(PgArray(*list));
+            if (!q.exec()) return fail(q);
+        } else {
+            q.prepare(QStringLiteral("INSERT INTO sold_months (month, register_unique, number, quantity, value) VALUES "
+                                     "(?, ?, ?, ?, ?)") +
+                      grow);
+            q.addBindValue(QVariantList(soldNumbers.size(), month));
+            q.addBindValue(QVariantList(soldNumbers.size(), d.registerUnique));
+            for (const QStringList* list : {&soldNumbers, &monthQuantities, &monthValues}) {
+                QVariantList values;
+                values.reserve(list->size());
+                for (const QString& v : *list) values << v.toLongLong();
+                q.addBindValue(values);
+            }
             if (!q.execBatch()) return fail(q);
         }
     }
@@ -571,19 +640,60 @@ QList<RegisterKey> SalesHistory::Registers() {
 
 QList<GoodsSum> SalesHistory::Sums(const HistoryQuery& query) {
     QList<GoodsSum> out;
+    // The period's months whose every download lies in it are read from their
+    // sums; the others by the days of theirs that do.
+    QStringList whole;
+    QList<std::pair<QDate, QDate>> days;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    for (QDate m(query.from.year(), query.from.month(), 1); m.isValid() && m <= query.to; m = m.addMonths(1)) {
+        const QDate last = m.addMonths(1).addDays(-1);
+        QDate first = m, end = last;
+        if (query.from > m || query.to < last) {
+            QVariantList values{Day(m), Day(last)};
+            const QString sql = QStringLiteral("SELECT MIN(d.day), MAX(d.day) FROM downloads d WHERE d.day >= ? AND "
+                                               "d.day <= ? AND ") +
+                                RegisterFilter(QStringLiteral("d"), query.registers, values);
+            if (!Run(q, sql, values, error_)) return out;
+            if (!q.next() || q.value(0).isNull()) continue;
+            first = q.value(0).toDate();
+            end = q.value(1).toDate();
+        }
+        if (query.from <= first && query.to >= end)
+            whole << m.toString(QStringLiteral("yyyy-MM"));
+        else
+            days << std::pair{qMax(query.from, m), qMin(query.to, last)};
+    }
     QVariantList values;
-    const QString where = Where(query, values);
+    QString months = QStringLiteral("1 = 0");
+    if (!whole.isEmpty()) {
+        QStringList marks;
+        for (const QString& m : whole) {
+            marks << QStringLiteral("?");
+            values << m;
+        }
+        months = QStringLiteral("m.month IN (") + marks.join(QLatin1Char(',')) + QStringLiteral(") AND ") +
+                 RegisterFilter(QStringLiteral("m"), query.registers, values);
+    }
+    QString ranges = QStringLiteral("1 = 0");
+    if (!days.isEmpty()) {
+        QStringList parts;
+        for (const auto& [from, to] : days) {
+            parts << QStringLiteral("(d.day >= ? AND d.day <= ?)");
+            values << Day(from) << Day(to);
+        }
+        ranges = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ") +
+                 RegisterFilter(QStringLiteral("d"), query.registers, values);
+    }
     // Summed per register and goods; the name, group and VAT letter from the
     // goods' latest row in that register.
     const QString sql = QStringLiteral(
-        "WITH s AS (SELECT d.register_unique AS reg, r.number AS number, SUM(r.sold_quantity) AS q, "
-        "SUM(r.sold_value) AS v FROM downloads d JOIN sales_rows r ON r.download_id = d.id WHERE %1 "
-        "GROUP BY d.register_unique, r.number) "
-        "SELECT s.reg, s.number, s.q, s.v, n.name, n.grp, n.vat FROM s JOIN goods_seen g ON g.register_unique = s.reg "
-        "AND g.number = s.number JOIN sales_rows n ON n.download_id = g.last_download AND n.number = s.number "
-        "WHERE s.q <> 0 OR s.v <> 0 ORDER BY s.number, s.reg")
-                            .arg(where);
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+        "WITH parts AS (SELECT m.register_unique AS reg, m.number AS number, m.quantity AS q, m.value AS v FROM "
+        "sold_months m WHERE %1 UNION ALL SELECT d.register_unique, r.number, r.sold_quantity, r.sold_value FROM "
+        "downloads d JOIN sales_rows r ON r.download_id = d.id WHERE %2), "
+        "s AS (SELECT reg, number, SUM(q) AS q, SUM(v) AS v FROM parts GROUP BY reg, number) "
+        "SELECT s.reg, s.number, s.q, s.v, g.name, g.grp, g.vat FROM s JOIN goods_seen g ON g.register_unique = s.reg "
+        "AND g.number = s.number WHERE s.q <> 0 OR s.v <> 0 ORDER BY s.number, s.reg")
+                            .arg(months, ranges);
     if (!Run(q, sql, values, error_)) return out;
     while (q.next()) out << SumFrom(q);
     return out;
@@ -620,8 +730,8 @@ QList<GoodsSum> SalesHistory::Unsold(const HistoryQuery& query, const QList<Good
     const QString where = RegisterFilter(QStringLiteral("g"), query.registers, values);
     // Every goods the registers ever reported, named as in its latest download.
     const QString sql = QStringLiteral(
-        "SELECT g.register_unique, g.number, 0, 0, n.name, n.grp, n.vat FROM goods_seen g JOIN sales_rows n ON "
-        "n.download_id = g.last_download AND n.number = g.number WHERE %1 ORDER BY g.number, g.register_unique")
+        "SELECT g.register_unique, g.number, 0, 0, g.name, g.grp, g.vat FROM goods_seen g WHERE %1 ORDER BY g.number, "
+        "g.register_unique")
                             .arg(where);
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!Run(q, sql, values, error_)) return out;

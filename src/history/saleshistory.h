@@ -128,6 +128,8 @@ private:
     bool Migrate();
     bool MigrateOnce();
     bool CountOldDownloads();
+    // The SQL of the month ("YYYY-MM") of a day column.
+    QString Month(const QString& day) const;
     QString connection_;
     HistoryLocation where_;
     QString error_;
