@@ -267,6 +267,7 @@ void THistoriaSprzedazy::Button1Click() {
     y->setTitleText(QStringLiteral("zł"));
     chart->addAxis(y, Qt::AlignLeft);
     totals_->attachAxis(y);
+    y->applyNiceNumbers();  // round figures at the ticks
     Chart1->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
 
     // The top goods by value, the best at the top.
@@ -301,6 +302,7 @@ void THistoriaSprzedazy::Button1Click() {
     valueAxis->setTitleText(QStringLiteral("zł"));
     chart->addAxis(valueAxis, Qt::AlignBottom);
     bars->attachAxis(valueAxis);
+    valueAxis->applyNiceNumbers();
     Chart2->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
 
     // A goods one register did not sell that another sold under the same name
