@@ -919,6 +919,11 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
     if (!csvPath.isEmpty())
         if (auto e = MayWrite(cli, csvPath, parser.isSet(QStringLiteral("force")))) return *e;
     const HistoryLocation where = HistoryGiven(parser);
+    // Reading makes no history: a mistyped file name is said, not answered empty.
+    if (!where.IsPostgres() && !QFileInfo::exists(where.sqliteFile)) {
+        cli.Error(QStringLiteral("no sales history at ") + where.sqliteFile + QLatin1Char('.'));
+        return ExitBadInput;
+    }
     SalesHistory history(where);
     if (!history.Open()) {
         cli.Error(QStringLiteral("Nie można otworzyć historii sprzedaży (") + where.Describe() + QStringLiteral("): ") +

@@ -227,6 +227,10 @@ void TestCli::salesWrittenThenCleared() {
     const Run wrong = Cli({"history", "sums", "--from", "1.12.2026"});
     QCOMPARE(wrong.code, 1);
     QCOMPARE(wrong.err, QStringLiteral("zelk-tuvo-cli: --from: a day is written YYYY-MM-DD.\n"));
+    const Run typo = Cli({"history", "sums", "--history", Path("histroia.sqlite")});
+    QCOMPARE(typo.code, 6);
+    QCOMPARE(typo.err, QStringLiteral("zelk-tuvo-cli: no sales history at %1.\n").arg(Path("histroia.sqlite")));
+    QVERIFY(!QFileInfo::exists(Path("histroia.sqlite")));
     // The register has nothing left to report.
     const Run again = Cli({"sales", "--port", "1", "--csv", Path("po.csv")});
     QCOMPARE(again.code, 0);
