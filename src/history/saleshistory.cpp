@@ -236,6 +236,11 @@ bool SalesHistory::MigrateOnce() {
     // Re-read inside the transaction: another program may have migrated meanwhile.
     version = SchemaVersion();
     if (version == kSchemaVersion) return Exec(QStringLiteral("COMMIT"));
+    // An SQLite file keeps a snapshot's rows in their key's order, the key
+    // being the index the period's days are read through: no second copy of
+    // each row in an index of its own.
+    const QString compact = postgres_ ? QStringLiteral(")") : QStringLiteral(", PRIMARY KEY (download_id, number)) WITHOUT ROWID");
+    const bool made = version == 0;
     if (version == 0) {
         if (!Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) ||
             !Exec(QStringLiteral("INSERT INTO schema_version VALUES (3)")) ||
@@ -250,8 +255,8 @@ bool SalesHistory::MigrateOnce() {
             !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sales_rows (download_id BIGINT NOT NULL REFERENCES "
                                  "downloads(id), number INTEGER NOT NULL, name TEXT NOT NULL, grp INTEGER, vat TEXT "
                                  "NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, sold_quantity BIGINT NOT "
-                                 "NULL DEFAULT 0, sold_value BIGINT NOT NULL DEFAULT 0, record %1)")
-                      .arg(blob)) ||
+                                 "NULL DEFAULT 0, sold_value BIGINT NOT NULL DEFAULT 0, record %1%2")
+                      .arg(blob, compact)) ||
             !Exec(GoodsSeenTable()) || !Exec(SoldMonthsTable()))
             return fail();
     } else {
@@ -298,8 +303,9 @@ bool SalesHistory::MigrateOnce() {
     // read this index alone.
     if (!Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS downloads_day ON downloads (day, register_unique, id)")) ||
         !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS downloads_register ON downloads (register_unique, id)")) ||
-        !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sales_rows_sold ON sales_rows (download_id, number, "
-                             "sold_quantity, sold_value)")))
+        (!(made && !postgres_) &&
+         !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sales_rows_sold ON sales_rows (download_id, number, "
+                              "sold_quantity, sold_value)"))))
         return fail();
     if (!Exec(QStringLiteral("COMMIT"))) return fail();
     return true;
