@@ -64,8 +64,31 @@ std::optional<int> Required(Cli& cli, const QCommandLineParser& parser, const ch
 
 // A file the command is to write: refused when it exists, unless --force.
 std::optional<int> MayWrite(Cli& cli, const QString& path, bool force) {
-    if (!QFileInfo::exists(path) || force) return std::nullopt;
+    if (!PathTaken(path)) return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.isSymLink() && !info.isFile()) {
+        cli.Error(path + QStringLiteral(" is not a regular file; nothing is written there."));
+        return ExitNotWritten;
+    }
+    if (force) return std::nullopt;
     cli.Error(path + QStringLiteral(" already exists; give --force to replace it."));
+    return ExitNotWritten;
+}
+
+// Writes a file the command makes, whole: what is at its name is replaced only
+// with --force, also when it appeared while the command ran; a link there is
+// replaced, never followed. `more` follows the error.
+std::optional<int> WriteOut(Cli& cli, const QString& path, const QByteArray& bytes, bool force,
+                            const QString& more = {}) {
+    QString why;
+    switch (WriteFileSafely(path, bytes, force, &why)) {
+        case FileWrite::Written: return std::nullopt;
+        case FileWrite::Exists: cli.Error(path + QStringLiteral(" already exists; give --force to replace it.") + more); break;
+        case FileWrite::NotAFile: cli.Error(path + QStringLiteral(" is not a regular file; nothing is written there.") + more); break;
+        case FileWrite::Failed:
+            cli.Error(QStringLiteral("Nie mogę zapisać do pliku ") + path + QStringLiteral(" (") + why + QStringLiteral(").") + more);
+            break;
+    }
     return ExitNotWritten;
 }
 
@@ -156,8 +179,12 @@ std::optional<int> LoadDatabase(Cli& cli, const QString& path) {
     return std::nullopt;
 }
 
-std::optional<int> SaveDatabase(Cli& cli, const QString& path) {
-    switch (WriteDatabaseFile(cli.image, path)) {
+std::optional<int> SaveDatabase(Cli& cli, const QString& path, bool replace = true) {
+    if (!replace && PathTaken(path)) {
+        cli.Error(path + QStringLiteral(" already exists; give --force to replace it."));
+        return ExitNotWritten;
+    }
+    switch (WriteDatabaseFile(cli.image, path, replace)) {
         case SaveResult::Saved: return std::nullopt;
         case SaveResult::TargetUnusable: cli.Error(path + QStringLiteral(": Nie mogę otworzyć pliku docelowego")); break;
         case SaveResult::WriteFailed: cli.Error(path + QStringLiteral(": Wystąpił błąd zapisu")); break;
@@ -324,10 +351,9 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
         stored = stored || recorded.result == StoreResult::Stored;
     }
     if (!recorded.Kept()) cli.prompts.Message(HistoryFailureText(where, recorded), {}, PromptIcon::Error);
-    if (!WriteWholeFile(path, SalesCsv(table))) {
-        cli.Error(QStringLiteral("Nie mogę zapisać do pliku ") + path + QStringLiteral(". The register's sales were not cleared."));
-        return ExitNotWritten;
-    }
+    if (auto e = WriteOut(cli, path, SalesCsv(table), parser.isSet(QStringLiteral("force")),
+                          clear ? QStringLiteral(" The register's sales were not cleared.") : QString()))
+        return *e;
     QJsonObject result{{QStringLiteral("file"), path},
                        {QStringLiteral("records"), int(table.Occupied().size())},
                        {QStringLiteral("cleared"), false},
@@ -414,7 +440,7 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
         cli.Progress(QStringLiteral("%1 records read, now %2").arg(p.done).arg(p.table));
     });
     if (out.failed || out.cancelled) return Unfinished(cli, QStringLiteral("backup (no file written)"));
-    if (auto e = SaveDatabase(cli, path)) return *e;
+    if (auto e = SaveDatabase(cli, path, parser.isSet(QStringLiteral("force")))) return *e;
     QJsonArray read;
     for (const TableRead& t : out.tables)
         read.append(QJsonObject{{QStringLiteral("table"), t.table},
@@ -656,10 +682,7 @@ int CommandExport(Cli& cli, const QStringList& arguments) {
     if (auto e = LoadDatabase(cli, dbPath)) return *e;
     const QByteArray bytes = parser.isSet(QStringLiteral("utf8")) ? ExportCsvUtf8(cli.image, *table->csv)
                                                                   : ExportCsv(cli.image, *table->csv);
-    if (!WriteWholeFile(csvPath, bytes)) {
-        cli.Error(QStringLiteral("Nie mogę zapisać do pliku ") + csvPath + QLatin1Char('.'));
-        return ExitNotWritten;
-    }
+    if (auto e = WriteOut(cli, csvPath, bytes, parser.isSet(QStringLiteral("force")))) return *e;
     cli.Result(CsvTableInfoOf(*table->csv).exportDone + QStringLiteral(" to ") + csvPath,
                QJsonObject{{QStringLiteral("csv"), csvPath}, {QStringLiteral("table"), QString::fromLatin1(table->name)}});
     return ExitDone;
@@ -1010,10 +1033,9 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
             for (QString& cell : line) cell.replace(QLatin1Char(';'), QLatin1Char(','));  // would shift the columns
             body += line.join(QLatin1Char(';')) + QStringLiteral(";\n");
         }
-        if (!WriteWholeFile(csvPath, parser.isSet(QStringLiteral("utf8")) ? body.toUtf8() : ToCp1250(body))) {
-            cli.Error(QStringLiteral("Nie mogę zapisać do pliku ") + csvPath + QLatin1Char('.'));
-            return ExitNotWritten;
-        }
+        if (auto e = WriteOut(cli, csvPath, parser.isSet(QStringLiteral("utf8")) ? body.toUtf8() : ToCp1250(body),
+                              parser.isSet(QStringLiteral("force"))))
+            return *e;
         text = QStringLiteral("%1 rows written to %2\n").arg(csv.size() - 1).arg(csvPath);
         result.insert(QStringLiteral("file"), csvPath);
     }

@@ -1,13 +1,29 @@
 #pragma once
-// Files written whole: the new content goes to a file beside the target, which
-// is renamed over it only when complete, so the target is always either the old
-// file or the new one.
+// Files written whole: the new content goes to a file of its own beside the
+// target, which is renamed over it only when complete, so the target is always
+// either the old file or the new one. Nothing at the target's name is followed
+// or written through: a device, a FIFO or a folder there is refused, a symbolic
+// link is replaced as a name (only when replacing was asked for), and a file
+// that appeared meanwhile is replaced only when replacing was asked for.
 #include <QByteArray>
 #include <QString>
 
 class Prompts;
 
+enum class FileWrite {
+    Written,
+    Exists,      // something is at the name and replacing was not asked for
+    NotAFile,    // a device, a FIFO, a folder or a socket is at the name
+    Failed,      // the folder or the disk would not take it
+};
+
+// The whole of `bytes` at `path`, or nothing: a new file 0600, a replaced
+// regular file keeps its mode. `why` gets the system's reason of a failure.
+FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool replace, QString* why = nullptr);
+// The same where the user has already agreed to replacing (a question, --force).
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+// Something is at `path`, a dangling symbolic link included.
+bool PathTaken(const QString& path);
 // True when no file is at `path`, or the user lets it be replaced ("Plik <path>
 // już istnieje. Kontynuować? ").
 bool ReplaceConfirmed(Prompts& prompts, const QString& path);

@@ -1,8 +1,10 @@
 #include "image/imagestore.h"
 
+#include "common/files.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -49,19 +51,15 @@ int CreateDatabaseImage(WorkImage& image, int mode, const QString& recordCurrenc
     };
     // Written whole beside the working file and renamed over it: a full or
     // read-only folder leaves the image that was there (and no half-made one).
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
     QByteArray fresh = NewImageBytes(recordCurrencySymbol);
     // A longer working file (a database file made it so) keeps what lies
     // beyond the new image.
     QFile old(path);
-    if (old.size() > kImageSize && old.open(QIODevice::ReadOnly) && old.seek(kImageSize)) fresh += old.readAll();
-    if (file.write(fresh) != fresh.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit()) return fail(file.errorString());
+    if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink() && old.size() > kImageSize &&
+        old.open(QIODevice::ReadOnly) && old.seek(kImageSize))
+        fresh += old.readAll();
+    QString why;
+    if (WriteFileSafely(path, fresh, true, &why) != FileWrite::Written) return fail(why);
     image.Close();
     if (!image.Open(path)) return fail(QStringLiteral("nie można otworzyć pliku"));
     return image.Usable() ? 0 : fail(QStringLiteral("nie można zapisać pliku"));

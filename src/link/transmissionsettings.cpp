@@ -1,7 +1,8 @@
 #include "link/transmissionsettings.h"
 
+#include "common/files.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include "image/fields.h"
 
@@ -67,8 +68,5 @@ PortSettings LoadTransmissionSettings(const QString& directory, bool* damaged) {
 }
 
 bool SaveTransmissionSettings(const PortSettings& settings, const QString& directory) {
-    QSaveFile f(SettingsPath(directory));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(EncodeTransmissionSettings(settings));
-    return f.commit();
+    return WriteWholeFile(SettingsPath(directory), EncodeTransmissionSettings(settings));
 }

@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFileInfo>
+#include "common/files.h"
 
 #include "image/layout.h"
 #include "image/workimage.h"
@@ -58,32 +59,29 @@ bool ReplaceWorkingImage(WorkImage& image, const QString& path, const QByteArray
         old.seek(head.size());
         tail = old.readAll();
     }
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(head) != head.size() || f.write(tail) != tail.size() || !f.commit()) return false;
+    if (!WriteWholeFile(path, head + tail)) return false;
     return image.Open(path);
 }
 
-SaveResult WriteDatabaseFile(WorkImage& image, const QString& path) {
+SaveResult WriteDatabaseFile(WorkImage& image, const QString& path, bool replace) {
     QByteArray content(kMagicV2, kMagicSize);
     content.append(image.ReadBytesAt(kMagicSize, kDatabaseFileSize - kMagicSize));
     image.Seek(0);
     QByteArray tail;
     QFile old(path);
-    if (old.exists()) {
+    // Only a regular file's tail is carried over; nothing else is read from there.
+    if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) {
         if (!old.open(QIODevice::ReadOnly)) return SaveResult::TargetUnusable;
         if (old.size() > kDatabaseFileSize) {
             old.seek(kDatabaseFileSize);
             tail = old.readAll();
         }
     }
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) return SaveResult::TargetUnusable;
-    if (f.write(content) != content.size() || f.write(tail) != tail.size()) {
-        f.cancelWriting();
-        return SaveResult::WriteFailed;
+    switch (WriteFileSafely(path, content + tail, replace)) {
+        case FileWrite::Written: return SaveResult::Saved;
+        case FileWrite::NotAFile:
+        case FileWrite::Exists: return SaveResult::TargetUnusable;
+        case FileWrite::Failed: break;
     }
-    return f.commit() ? SaveResult::Saved : SaveResult::WriteFailed;
+    return SaveResult::WriteFailed;
 }

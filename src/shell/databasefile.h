@@ -24,7 +24,9 @@ enum class SaveResult { Saved, TargetUnusable, WriteFailed };
 // Writes the image as a version 2 file: the whole new file beside the target, then
 // renamed over it, so the target is either the old file or the new one. Bytes the
 // target holds behind offset 204999 are carried over.
-SaveResult WriteDatabaseFile(WorkImage& image, const QString& path);
+// Without `replace`, a file that appeared at `path` meanwhile is left as it is
+// (TargetUnusable).
+SaveResult WriteDatabaseFile(WorkImage& image, const QString& path, bool replace = true);
 
 // Replaces the working image file by `head` followed by what the file now holds
 // behind head's end, in one rename, and reopens the stream on it.

@@ -231,6 +231,19 @@ void TestCli::salesWrittenThenCleared() {
     QCOMPARE(typo.code, 6);
     QCOMPARE(typo.err, QStringLiteral("zelk-tuvo-cli: no sales history at %1.\n").arg(Path("histroia.sqlite")));
     QVERIFY(!QFileInfo::exists(Path("histroia.sqlite")));
+    // Two runs making one file at once: one makes it, the other says it is there.
+    Run second;
+    const Run first = Cli({"history", "sums", "--csv", Path("razem.csv")},
+                          [&](QProcess&) { second = Cli({"history", "sums", "--csv", Path("razem.csv")}); });
+    QCOMPARE(QList<int>({first.code, second.code}).count(0), 1);
+    QCOMPARE(QList<int>({first.code, second.code}).count(4), 1);
+    QVERIFY(FileBytes(Path("razem.csv")).startsWith("Kasa;Numer;"));
+    // A device is never written, --force or not, and nothing is read or cleared for it.
+    const int requests = h_->Received().size();
+    const Run device = Cli({"sales", "--port", "1", "--csv", "/dev/null", "--force", "--clear"});
+    QCOMPARE(device.code, 4);
+    QCOMPARE(device.err, QStringLiteral("zelk-tuvo-cli: /dev/null is not a regular file; nothing is written there.\n"));
+    QCOMPARE(h_->Received().size(), requests);
     // The register has nothing left to report.
     const Run again = Cli({"sales", "--port", "1", "--csv", Path("po.csv")});
     QCOMPARE(again.code, 0);

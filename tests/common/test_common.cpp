@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/files.h"
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "support/testsupport.h"
@@ -9,6 +13,9 @@ class TestCommon : public QObject {
     Q_OBJECT
 private slots:
     void progressIsPaced();
+    void hostileTargets_data();
+    void hostileTargets();
+    void fileModes();
     void hundredths_data();
     void hundredths();
     void quantity_data();
@@ -161,6 +168,76 @@ void TestCommon::progressIsPaced() {
         if (paced.Due()) ++count;
     }
     QVERIFY2(count >= 19 && count <= 21, qPrintable(QString::number(count)));
+}
+
+namespace {
+QString Mode(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8) : QString();
+}
+}  // namespace
+
+// Whatever sits at the name a file is written to, nothing outside that name
+// changes: a device, a FIFO or a folder is refused, a link is replaced as a
+// name (only when replacing was asked for) and never written through.
+void TestCommon::hostileTargets_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("linkReplaced");
+    const int written = int(FileWrite::Written), exists = int(FileWrite::Exists), notAFile = int(FileWrite::NotAFile);
+    QTest::newRow("device") << "device" << true << notAFile << false;
+    QTest::newRow("fifo") << "fifo" << true << notAFile << false;
+    QTest::newRow("folder") << "folder" << true << notAFile << false;
+    QTest::newRow("link to a file, not replacing") << "link" << false << exists << false;
+    QTest::newRow("link to a file, replacing") << "link" << true << written << true;
+    QTest::newRow("dangling link, not replacing") << "dangling" << false << exists << false;
+    QTest::newRow("dangling link, replacing") << "dangling" << true << written << true;
+    QTest::newRow("a file there, not replacing") << "file" << false << exists << false;
+}
+
+void TestCommon::hostileTargets() {
+    QFETCH(QString, target);
+    QFETCH(bool, replace);
+    QFETCH(int, outcome);
+    QFETCH(bool, linkReplaced);
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("cudzy.txt"));
+    QVERIFY(WriteFileBytes(victim, "not yours"));
+    QString path = dir.filePath(QStringLiteral("eksport.csv"));
+    if (target == QLatin1String("device")) path = QStringLiteral("/dev/null");
+    if (target == QLatin1String("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (target == QLatin1String("folder")) QVERIFY(QDir().mkdir(path));
+    if (target == QLatin1String("link")) QVERIFY(QFile::link(victim, path));
+    if (target == QLatin1String("dangling")) QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowy.txt")), path));
+    if (target == QLatin1String("file")) QVERIFY(WriteFileBytes(path, "earlier"));
+    QString why;
+    QCOMPARE(int(WriteFileSafely(path, "new;bytes\n", replace, &why)), outcome);
+    QCOMPARE(ReadFileBytes(victim), QByteArray("not yours"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowy.txt"))));
+    if (linkReplaced) {
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(ReadFileBytes(path), QByteArray("new;bytes\n"));
+    }
+    if (target == QLatin1String("file")) QCOMPARE(ReadFileBytes(path), QByteArray("earlier"));
+    if (target == QLatin1String("device")) QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    // Nothing is left beside the target either.
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("cudzy.txt"));
+    left.removeAll(QStringLiteral("eksport.csv"));
+    QCOMPARE(left, QStringList());
+}
+
+// A new file is its owner's only; a file replaced keeps the mode it had.
+void TestCommon::fileModes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kopia.zkf"));
+    QCOMPARE(WriteFileSafely(path, "first", false), FileWrite::Written);
+    QCOMPARE(Mode(path), QStringLiteral("600"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(WriteWholeFile(path, "second"));
+    QCOMPARE(Mode(path), QStringLiteral("644"));
+    QCOMPARE(ReadFileBytes(path), QByteArray("second"));
 }
 
 QTEST_APPLESS_MAIN(TestCommon)
