@@ -16,6 +16,7 @@ private slots:
     void init();
     void cleanup();
     void newImageDefaultContent();
+    void plantedLinkIsNotFollowed();
     void recordCurrencyOfNewImage_data();
     void recordCurrencyOfNewImage();
     void tableEnds();
@@ -374,6 +375,22 @@ void TestImage::quickKeysLoseDeletedGoods() {
     QCOMPARE(image_.ReadBytesAt(QuickKeyOffset(1, 1), 34),
              key("01 01 02 0900 204E0000 0C00 10270000 0000 00000000 0000 00000000 0000 00000000 01"));
     QCOMPARE(image_.ReadBytesAt(QuickKeyOffset(2, 3), 34), f3);
+}
+
+// A link planted where the working image goes is replaced by the image; what it
+// pointed at is never written (the image holds the cashiers' passwords).
+void TestImage::plantedLinkIsNotFollowed() {
+    image_.Close();
+    const QString path = WorkingImagePath();
+    const QString victim = env_->Path() + QStringLiteral("/cudzy");
+    QVERIFY(WriteFileBytes(victim, "not yours"));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(victim, path));
+    QCOMPARE(CreateDatabaseImage(image_, 1, QStringLiteral("PLN")), 0);
+    QCOMPARE(ReadFileBytes(victim), QByteArray("not yours"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QVERIFY(image_.Usable());
 }
 
 QTEST_GUILESS_MAIN(TestImage)
