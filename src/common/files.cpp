@@ -95,6 +95,13 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
     return WriteFileSafely(path, bytes, true) == FileWrite::Written;
 }
 
+bool CreatePrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST;
+    ::close(fd);
+    return true;
+}
+
 bool PathTaken(const QString& path) {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;

@@ -22,6 +22,9 @@ enum class FileWrite {
 FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool replace, QString* why = nullptr);
 // The same where the user has already agreed to replacing (a question, --force).
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+// Makes an empty file at `path` readable by its owner only, unless something
+// is there already; for files others write (a settings file, a database).
+bool CreatePrivateFile(const QString& path);
 // Something is at `path`, a dangling symbolic link included.
 bool PathTaken(const QString& path);
 // True when no file is at `path`, or the user lets it be replaced ("Plik <path>

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "common/files.h"
+
 #include "common/appstate.h"
 
 namespace {
@@ -15,6 +17,8 @@ void LoadOptions(AppState& app, const QString& directory) {
 }
 
 bool SaveOptions(const AppState& app, const QString& directory) {
+    // It may hold a history server's password: its owner's only.
+    CreatePrivateFile(OptionsPath(directory));
     QSettings ini(OptionsPath(directory), QSettings::IniFormat);
     ini.setValue(kFastSending, app.fastSending);
     ini.sync();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "common/files.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "image/fields.h"
@@ -138,6 +139,8 @@ bool SalesHistory::Open() {
         db.setUserName(url.userName());
         db.setPassword(url.password());
     } else {
+        // What shops sold is nobody else's business: a new file is its owner's only.
+        CreatePrivateFile(where_.sqliteFile);
         db.setDatabaseName(where_.sqliteFile);
         // The window and the command line may write at the same time: a writer
         // waits for the other instead of failing at once.

@@ -93,6 +93,7 @@ public:
     // reason in Error().
     bool Open();
     QString Error() const { return error_; }
+    const HistoryLocation& Location() const { return where_; }
     int SchemaVersion();
 
     // Keeps a snapshot as one transaction, with the sales it adds: per goods the

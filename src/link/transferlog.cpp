@@ -1,5 +1,10 @@
 #include "link/transferlog.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,22 +52,29 @@ bool TransferLog::Flush() {
         error_ = QStringLiteral("nie można utworzyć folderu ") + directory_;
         return false;
     }
+    // What was sent to the register (cashiers' passwords among it) is its owner's only.
+    QFile::setPermissions(directory_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A run over midnight goes to the files of the days its entries belong to.
     QFile file;
+    QString name;
     QDate open;
     for (const LogEntry& e : entries) {
         const QDate day = e.time.date();
         if (day != open) {
             file.close();
-            file.setFileName(DayFile(directory_, day));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-                error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
+            // Appended to, never through a link planted at its name.
+            name = DayFile(directory_, day);
+            const int fd = ::open(QFile::encodeName(name).constData(),
+                                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+                error_ = name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+                if (fd >= 0) ::close(fd);
                 return false;
             }
             open = day;
         }
         if (file.write(EntryLine(e)) < 0) {
-            error_ = file.fileName() + QStringLiteral(": ") + file.errorString();
+            error_ = name + QStringLiteral(": ") + file.errorString();
             return false;
         }
     }

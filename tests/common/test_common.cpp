@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/appstate.h"
 #include "common/files.h"
+#include "common/options.h"
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "support/testsupport.h"
@@ -238,6 +240,14 @@ void TestCommon::fileModes() {
     QVERIFY(WriteWholeFile(path, "second"));
     QCOMPARE(Mode(path), QStringLiteral("644"));
     QCOMPARE(ReadFileBytes(path), QByteArray("second"));
+    // The options file may hold a history server's password.
+    AppState app;
+    app.fastSending = true;
+    QVERIFY(SaveOptions(app, dir.path()));
+    QCOMPARE(Mode(dir.filePath(QStringLiteral("opcje.ini"))), QStringLiteral("600"));
+    AppState back;
+    LoadOptions(back, dir.path());
+    QVERIFY(back.fastSending);
 }
 
 QTEST_APPLESS_MAIN(TestCommon)

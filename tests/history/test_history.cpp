@@ -162,6 +162,10 @@ void TestHistory::storedAndReadBack() {
     SalesHistory h(Fresh());
     QVERIFY2(h.Open(), qPrintable(h.Error()));
     QCOMPARE(h.SchemaVersion(), SalesHistory::kSchemaVersion);
+    QFETCH(bool, postgres);
+    if (!postgres)  // a new file is its owner's only
+        QCOMPARE(QFileInfo(h.Location().sqliteFile).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
     SalesDownload d = Download(QStringLiteral("ZTV000123456"), At(1),
                                {SalesRecord(12, QStringLiteral("Żółw z czekolady"), 'A', 25000, 1999),
                                 SalesRecord(2000, QStringLiteral("Ostatni"), 'C', 5, 1)});

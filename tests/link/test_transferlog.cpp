@@ -62,6 +62,11 @@ void TestTransferLog::writeRunNotedInOrder() {
     f.t.link.EndRun();
     const QList<LogEntry> entries = TransferLog::ReadDay(log.Directory(), f.t.clock.Now().date());
     QCOMPARE(entries.size(), 3);
+    // What went to the register (passwords among it) is its owner's only.
+    QCOMPARE(QFileInfo(log.Directory()).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
     QStringList seen;
     for (const LogEntry& e : entries)
         seen << QStringLiteral("%1 %2 %3 %4 %5").arg(TransferLog::CommandText(e.command)).arg(e.record).arg(e.result).arg(e.errorCode).arg(e.port);
