@@ -99,8 +99,18 @@ QCommandLineOption HistoryOption() {
                   "where");
 }
 
-HistoryLocation HistoryGiven(const QCommandLineParser& parser) {
-    if (parser.isSet(QStringLiteral("history"))) return HistoryLocationFrom(parser.value(QStringLiteral("history")));
+// The history of --history, or the program's. A password on the command line
+// would be visible to every user of the machine (ps) for the whole run: refused.
+std::optional<HistoryLocation> HistoryGiven(Cli& cli, const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("history"))) {
+        const HistoryLocation where = HistoryLocationFrom(parser.value(QStringLiteral("history")));
+        if (where.IsPostgres() && !ParsePostgresUrl(where.postgresUrl).password.isEmpty()) {
+            cli.Error(QStringLiteral("--history: no password on the command line (every user sees it in ps); keep it "
+                                     "in ~/.pgpass or the file PGPASSFILE names, or in PGPASSWORD for a service."));
+            return std::nullopt;
+        }
+        return where;
+    }
     QDir().mkpath(SettingsDirectory());  // a first run makes the folder
     return DefaultHistoryLocation(SettingsDirectory());
 }
@@ -326,6 +336,9 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
     if (auto e = Required(cli, parser, "csv", "sales")) return *e;
     const QString path = parser.value(QStringLiteral("csv"));
     if (auto e = MayWrite(cli, path, parser.isSet(QStringLiteral("force")))) return *e;
+    const std::optional<HistoryLocation> given = HistoryGiven(cli, parser);
+    if (!given) return ExitWrongUse;
+    const HistoryLocation where = *given;
     if (auto e = cli.Connect()) return *e;
 
     SalesTable table;
@@ -335,7 +348,6 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
     if (!out.complete) return Unfinished(cli, QStringLiteral("sales"));
     if (out.skipped > 0) cli.prompts.Message(QStringLiteral("Pominięto %1 rekordów spoza zakresu.").arg(out.skipped), {}, PromptIcon::Warning);
     // Into the history before anything else.
-    const HistoryLocation where = HistoryGiven(parser);
     const bool nonZeroOnly = !parser.isSet(QStringLiteral("all"));
     const bool clear = parser.isSet(QStringLiteral("clear"));
     RecordedSales recorded = RecordSalesDownload(where, cli.link, table, nonZeroOnly, nullptr, cli.clock.Now());
@@ -845,11 +857,13 @@ int CommandReport(Cli& cli, const QStringList& arguments) {
     const ReportDescription& d = *FindReport(QString::fromLatin1(chosen->className));
     ReportParameters p;
     if (auto e = ReportOptions(cli, parser, d, p)) return *e;
+    const std::optional<HistoryLocation> given = HistoryGiven(cli, parser);
+    if (!given) return ExitWrongUse;
+    const HistoryLocation where = *given;
     if (auto e = cli.Connect()) return *e;
     // The sales a zeroing sales report clears go into the history first; with
     // nobody to tell the risk to, not without it.
     const bool zeroesSales = ZeroesGoodsSales(d, p);
-    const HistoryLocation where = HistoryGiven(parser);
     RecordedSales kept;
     if (zeroesSales) {
         kept = KeepSalesBeforeZeroing(where, cli.link, nullptr, cli.clock.Now());
@@ -941,7 +955,9 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
     const QString csvPath = parser.value(QStringLiteral("csv"));
     if (!csvPath.isEmpty())
         if (auto e = MayWrite(cli, csvPath, parser.isSet(QStringLiteral("force")))) return *e;
-    const HistoryLocation where = HistoryGiven(parser);
+    const std::optional<HistoryLocation> given = HistoryGiven(cli, parser);
+    if (!given) return ExitWrongUse;
+    const HistoryLocation where = *given;
     // Reading makes no history: a mistyped file name is said, not answered empty.
     if (!where.IsPostgres() && !QFileInfo::exists(where.sqliteFile)) {
         cli.Error(QStringLiteral("no sales history at ") + where.sqliteFile + QLatin1Char('.'));

@@ -81,11 +81,48 @@ QString PgArray(const QStringList& items) {
 
 }  // namespace
 
+PostgresAddress ParsePostgresUrl(const QString& url) {
+    // Taken apart by hand: a password is whatever lies between the first ":"
+    // of the part before the last "@" and that "@", whatever its characters
+    // ("#", "/", "@" and "?" included), so it never ends up in a host name,
+    // a fragment or a message.
+    PostgresAddress out;
+    QString rest = url.mid(url.indexOf(QLatin1String("://")) + 3);
+    const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        const QString user = rest.left(at);
+        const qsizetype colon = user.indexOf(QLatin1Char(':'));
+        out.user = QUrl::fromPercentEncoding(user.left(colon).toUtf8());
+        if (colon >= 0) out.password = QUrl::fromPercentEncoding(user.mid(colon + 1).toUtf8());
+        rest = rest.mid(at + 1);
+    }
+    const qsizetype question = rest.indexOf(QLatin1Char('?'));
+    const QUrlQuery query(question >= 0 ? rest.mid(question + 1) : QString());
+    if (question >= 0) rest = rest.left(question);
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    out.database = slash >= 0 ? QUrl::fromPercentEncoding(rest.mid(slash + 1).toUtf8()) : QString();
+    QString host = slash >= 0 ? rest.left(slash) : rest;
+    const qsizetype portColon = host.lastIndexOf(QLatin1Char(':'));
+    if (portColon >= 0 && !host.endsWith(QLatin1Char(']'))) {
+        bool ok = false;
+        const int port = host.mid(portColon + 1).toInt(&ok);
+        if (ok && port > 0 && port < 65536) out.port = port;
+        host = host.left(portColon);
+    }
+    out.host = query.hasQueryItem(QStringLiteral("host"))
+                   ? query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded)
+                   : QUrl::fromPercentEncoding(host.toUtf8());
+    out.hostPart = slash >= 0 ? rest.left(slash) : rest;
+    out.pathAndQuery = url.mid(url.indexOf(QLatin1String("://")) + 3).mid(at + 1).mid(out.hostPart.size());
+    return out;
+}
+
 QString HistoryLocation::Describe() const {
     if (!IsPostgres()) return sqliteFile;
-    QUrl url(postgresUrl);
-    url.setPassword(QString());
-    return url.toString();
+    const PostgresAddress a = ParsePostgresUrl(postgresUrl);
+    const QString scheme = postgresUrl.left(postgresUrl.indexOf(QLatin1String("://")) + 3);
+    return scheme + (a.user.isEmpty() ? QString() : QString::fromUtf8(QUrl::toPercentEncoding(a.user)) + QLatin1Char('@')) +
+           a.hostPart + a.pathAndQuery;
 }
 
 HistoryLocation DefaultHistoryLocation(const QString& directory) {
@@ -130,14 +167,13 @@ bool SalesHistory::Open() {
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_);
     if (postgres_) {
-        const QUrl url(where_.postgresUrl);
-        const QUrlQuery query(url);
-        db.setHostName(query.hasQueryItem(QStringLiteral("host")) ? query.queryItemValue(QStringLiteral("host"))
-                                                                   : url.host());
-        db.setPort(url.port(5432));
-        db.setDatabaseName(url.path().mid(1));
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
+        const PostgresAddress a = ParsePostgresUrl(where_.postgresUrl);
+        db.setHostName(a.host);
+        db.setPort(a.port);
+        db.setDatabaseName(a.database);
+        db.setUserName(a.user);
+        // None given: the server's password file (~/.pgpass, PGPASSFILE) or PGPASSWORD.
+        if (!a.password.isEmpty()) db.setPassword(a.password);
     } else {
         // What shops sold is nobody else's business: a new file is its owner's only.
         CreatePrivateFile(where_.sqliteFile);

@@ -23,6 +23,15 @@ struct HistoryLocation {
     bool IsPostgres() const { return !postgresUrl.isEmpty(); }
     QString Describe() const;
 };
+// A postgresql:// URL's parts, percent-decoded.
+struct PostgresAddress {
+    QString user, password, host, database;
+    int port = 5432;
+    QString hostPart;       // as written, for messages
+    QString pathAndQuery;   // "/database?…" as written, for messages
+};
+PostgresAddress ParsePostgresUrl(const QString& url);
+
 // The location the program and the command line use: the "Historia sprzedaży"
 // section of opcje.ini in `directory` when it names a server, else
 // historia.sqlite there.

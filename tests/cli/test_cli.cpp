@@ -227,6 +227,13 @@ void TestCli::salesWrittenThenCleared() {
     const Run wrong = Cli({"history", "sums", "--from", "1.12.2026"});
     QCOMPARE(wrong.code, 1);
     QCOMPARE(wrong.err, QStringLiteral("zelk-tuvo-cli: --from: a day is written YYYY-MM-DD.\n"));
+    // A password on the command line is for every user's ps: refused, with where to keep it.
+    const Run secret = Cli({"sales", "--port", "1", "--csv", Path("x.csv"), "--history",
+                            "postgresql://sklep:tajne@serwer/historia"});
+    QCOMPARE(secret.code, 1);
+    QVERIFY2(secret.err.contains(QStringLiteral("~/.pgpass")) && !secret.err.contains(QStringLiteral("tajne")),
+             qPrintable(secret.err));
+    QVERIFY(!QFileInfo::exists(Path("x.csv")));
     const Run typo = Cli({"history", "sums", "--history", Path("histroia.sqlite")});
     QCOMPARE(typo.code, 6);
     QCOMPARE(typo.err, QStringLiteral("zelk-tuvo-cli: no sales history at %1.\n").arg(Path("histroia.sqlite")));

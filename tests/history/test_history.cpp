@@ -399,6 +399,34 @@ void TestHistory::locationFromOptions() {
     QCOMPARE(server.Describe(), QStringLiteral("postgresql://sklep@serwer:5433/sieci"));  // no password in messages
     QCOMPARE(HistoryLocationFrom(QStringLiteral("/var/lib/sklep/historia.sqlite")).sqliteFile,
              QStringLiteral("/var/lib/sklep/historia.sqlite"));
+    // A password is never shown, whatever its characters; the parts reach the driver whole.
+    struct Case {
+        const char* url;
+        const char* shown;
+        const char* user;
+        const char* password;
+        const char* host;
+        int port;
+        const char* database;
+    };
+    const Case cases[] = {
+        {"postgresql://sklep:ha#s/l@o?x@serwer:5433/sieci", "postgresql://sklep@serwer:5433/sieci", "sklep",
+         "ha#s/l@o?x", "serwer", 5433, "sieci"},
+        {"postgres://sklep:p%40ss%23@serwer/sieci", "postgres://sklep@serwer/sieci", "sklep", "p@ss#", "serwer", 5432,
+         "sieci"},
+        {"postgresql://kasa@/historia?host=/run/postgresql", "postgresql://kasa@/historia?host=/run/postgresql", "kasa",
+         "", "/run/postgresql", 5432, "historia"},
+    };
+    for (const Case& c : cases) {
+        const HistoryLocation where = HistoryLocationFrom(QString::fromUtf8(c.url));
+        QCOMPARE(where.Describe(), QString::fromUtf8(c.shown));
+        const PostgresAddress a = ParsePostgresUrl(where.postgresUrl);
+        QCOMPARE(a.user, QString::fromUtf8(c.user));
+        QCOMPARE(a.password, QString::fromUtf8(c.password));
+        QCOMPARE(a.host, QString::fromUtf8(c.host));
+        QCOMPARE(a.port, c.port);
+        QCOMPARE(a.database, QString::fromUtf8(c.database));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHistory)
