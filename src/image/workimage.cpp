@@ -79,10 +79,9 @@ QByteArray WorkImage::ReadBytesAt(qint64 offset, int n) {
 
 QByteArray WorkImage::ReadNextBytes(int n) {
     QByteArray out(qMax(n, 0), '\0');
-    for (int i = 0; i < n; ++i) {
-        const qint64 at = pos_ + i;
-        if (at >= 0 && at < data_.size()) out[i] = data_[at];
-    }
+    // One copy of the part that lies inside the image; the rest stays zero.
+    const qint64 from = qMax<qint64>(pos_, 0), to = qMin<qint64>(pos_ + qMax(n, 0), data_.size());
+    if (from < to) std::memcpy(out.data() + (from - pos_), data_.constData() + from, size_t(to - from));
     pos_ += qMax(n, 0);
     return out;
 }

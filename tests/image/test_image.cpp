@@ -17,6 +17,7 @@ private slots:
     void cleanup();
     void newImageDefaultContent();
     void plantedLinkIsNotFollowed();
+    void readingBeyondTheImageGivesZeros();
     void recordCurrencyOfNewImage_data();
     void recordCurrencyOfNewImage();
     void tableEnds();
@@ -391,6 +392,17 @@ void TestImage::plantedLinkIsNotFollowed() {
     QVERIFY(!QFileInfo(path).isSymLink());
     QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QVERIFY(image_.Usable());
+}
+
+// A read that runs over either end gives what lies inside and zeros for the rest.
+void TestImage::readingBeyondTheImageGivesZeros() {
+    const QByteArray head = image_.ReadBytesAt(0, 4);
+    QCOMPARE(image_.ReadBytesAt(-2, 6), QByteArray(2, '\0') + head);
+    const qint64 size = QFileInfo(WorkingImagePath()).size();
+    const QByteArray tail = image_.ReadBytesAt(size - 3, 3);
+    QCOMPARE(image_.ReadBytesAt(size - 3, 10), tail + QByteArray(7, '\0'));
+    QCOMPARE(image_.ReadBytesAt(size + 100, 4), QByteArray(4, '\0'));
+    QCOMPARE(image_.ReadBytesAt(0, -1), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestImage)
