@@ -176,7 +176,7 @@ bool SalesHistory::Open() {
         if (!a.password.isEmpty()) db.setPassword(a.password);
     } else {
         // What shops sold is nobody else's business: a new file is its owner's only.
-        CreatePrivateFile(where_.sqliteFile);
+        if (where_.sqliteFile != QLatin1String(":memory:")) CreatePrivateFile(where_.sqliteFile);
         db.setDatabaseName(where_.sqliteFile);
         // The window and the command line may write at the same time: a writer
         // waits for the other instead of failing at once.
