@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <cstdint>
 
 #include "fuzzsupport.h"
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         d.registerNumber = 1;
         d.kind = (flags & 0x40) ? 'Y' : 'X';
         QHash<int, Counts> now;
+        QSet<int> numbers;
         for (int i = 0; i < count && at + 6 <= size; ++i, at += 6) {
             // A small goods number, small counters (a return may make them negative).
             QByteArray r(sales::kRecordSize, '\0');
@@ -61,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 r[sales::kValue + b] = char(uint32_t(value) >> (8 * b));
             }
             const int number = uint8_t(r[0]);
-            if (now.contains(number)) continue;  // one record per goods, as the register sends
+            if (numbers.contains(number)) continue;  // one record per goods, as the register sends
+            numbers.insert(number);
             d.records << r;
             if (quantity != 0 || value != 0) now.insert(number, Counts{quantity, value});
         }
