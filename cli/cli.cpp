@@ -15,10 +15,17 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t abandonRequested = 0;
 
 void OnStop(int signal) {
-    stopRequested = 1;
-    // A second one ends the program at once.
+    // The first stops after the record in hand; the second ends every wait on
+    // the line at once, and the program leaves as soon as the transfer log holds
+    // what was done and its private folder is gone; a third ends it outright.
+    if (!stopRequested) {
+        stopRequested = 1;
+        return;
+    }
+    abandonRequested = 1;
     std::signal(signal, SIG_DFL);
 }
 
@@ -87,6 +94,7 @@ QString ExitCodesHelp() {
 
 Cli::Cli() : log_(SettingsDirectory() + QStringLiteral("/dziennik")), progressTty_(isatty(STDERR_FILENO) == 1) {
     link.SetLog(&log_);
+    link.SetAbandonFlag(&abandonRequested);
 }
 
 void Cli::BeginRun(const QString& command) { link.BeginRun(QStringLiteral("zelk-tuvo-cli ") + command); }

@@ -344,6 +344,7 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
     int got = 0;
     bool hungUp = false;
     for (;;) {
+        if (Abandoned()) break;
         const ssize_t r = ::read(fd_, dst + got, size_t(n - got));
         if (r > 0) {
             // Kept for the receive-buffer view as well.
@@ -400,7 +401,7 @@ QByteArray RegisterLink::Read(int n) {
 
 bool RegisterLink::WaitForInput(Deadline deadline) {
     for (;;) {
-        if (fd_ < 0) return false;
+        if (fd_ < 0 || Abandoned()) return false;
         if (BytesWaiting() > 0) return true;
         const int left = MsUntil(deadline);
         if (left <= 0) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 // The COM port the register hangs on: its settings, opening, writing frames under
 // computed time-outs with recovery, draining stale input, the line state and the
 // receive buffer. It owns all of its state: others change it through its
@@ -100,6 +101,10 @@ public:
     void RequestCancel() { cancel_ = true; }
     void ClearCancel() { cancel_ = false; }
     bool CancelRequested() const { return cancel_; }
+    // A flag a signal handler sets when the run must end now, not after the
+    // record in hand: every wait on the line ends at once while it is set.
+    void SetAbandonFlag(const volatile std::sig_atomic_t* flag) { abandon_ = flag; }
+    bool Abandoned() const { return abandon_ && *abandon_ != 0; }
 
     // Shown while a write is held up by flow control; true when the line cleared,
     // false when the user gave up. Without it a held write counts as given up.
@@ -181,6 +186,7 @@ private:
     bool probing_ = false;
     uint8_t address_ = 1;
     bool cancel_ = false;
+    const volatile std::sig_atomic_t* abandon_ = nullptr;
     std::function<bool()> waitForLine_;
     std::function<void()> pump_;
     bool holdLoss_ = false;

@@ -76,6 +76,7 @@ private slots:
     void refusedRecordNamed_data();
     void refusedRecordNamed();
     void interruptStopsAfterTheRecordInHand();
+    void secondInterruptLeavesAtOnceAndTidy();
     void csvExchangeAllOrNothing();
     void reportChecksAndClock();
 
@@ -412,6 +413,43 @@ void TestCli::interruptStopsAfterTheRecordInHand() {
         for (int i = 1; i < sent.size(); ++i) QVERIFY(s.goods.Present(GoodsNumber(sent[i])));
         QCOMPARE(s.goods.Used(), int(sent.size()) - 1);
     });
+}
+
+// A second interrupt does not wait for the register: the program leaves at
+// once, and still notes what was done and removes its private folder.
+void TestCli::secondInterruptLeavesAtOnceAndTidy() {
+    h_->sim.WithState([](SimState& s) { s.LoadDemo(); });
+    const QString db = Path("kopia.zkf");
+    QCOMPARE(Cli({"backup", "--port", "1", "--out", db}).code, 0);
+    h_->sim.WithState([](SimState& s) {
+        for (int n = 1; n <= 20; ++n) s.goods.Clear(n);
+    });
+    h_->sim.ClearLog();
+    h_->AddFault(QStringLiteral("T:0:delay:100"));
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    QElapsedTimer took;
+    const Run r = Cli({"program", "--port", "1", "--db", db, "--tables", "goods", "--changed-only", "--fast"},
+                      [&](QProcess& p) {
+                          QTRY_VERIFY_WITH_TIMEOUT(h_->Received('T').size() >= 3, 20000);
+                          took.start();
+                          ::kill(pid_t(p.processId()), SIGINT);
+                          QTest::qWait(100);
+                          ::kill(pid_t(p.processId()), SIGINT);
+                      });
+    const qint64 ms = took.elapsed();
+    if (oldTemp.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", oldTemp);
+    QCOMPARE(r.code, 5);
+    QVERIFY2(ms < 3000, qPrintable(QString::number(ms)));
+    // Its private folder (the working image) is gone; the records the register took are in the log.
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const QList<LogEntry> logged = TransferLog::ReadDay(Path("ZelkTuvo/dziennik"), QDate::currentDate());
+    int accepted = 0;
+    for (const LogEntry& e : logged)
+        if (e.command == 'T' && !e.Failed()) ++accepted;
+    QVERIFY2(accepted >= 2, qPrintable(QString::number(accepted)));
 }
 
 void TestCli::csvExchangeAllOrNothing() {
