@@ -81,6 +81,8 @@ private slots:
     void reportChecksAndClock();
 
 private:
+    // A database file of twenty goods the register lacks, each answered slowly.
+    QString SlowProgramming();
     QTemporaryDir* dir_ = nullptr;
     SimHarness* h_ = nullptr;
     QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
@@ -386,17 +388,23 @@ void TestCli::refusedRecordNamed() {
     QCOMPARE(refused, 1);
 }
 
-void TestCli::interruptStopsAfterTheRecordInHand() {
+QString TestCli::SlowProgramming() {
     h_->sim.WithState([](SimState& s) { s.LoadDemo(); });
     const QString db = Path("kopia.zkf");
-    QCOMPARE(Cli({"backup", "--port", "1", "--out", db}).code, 0);
+    if (Cli({"backup", "--port", "1", "--out", db}).code != 0) return {};
     // The register holds none of the goods, so all twenty differ; it answers
-    // each record slowly enough for the interrupt to come in the middle.
+    // each record slowly enough for an interrupt to come in the middle.
     h_->sim.WithState([](SimState& s) {
         for (int n = 1; n <= 20; ++n) s.goods.Clear(n);
     });
     h_->sim.ClearLog();
     h_->AddFault(QStringLiteral("T:0:delay:100"));
+    return db;
+}
+
+void TestCli::interruptStopsAfterTheRecordInHand() {
+    const QString db = SlowProgramming();
+    QVERIFY(!db.isEmpty());
     const Run r = Cli({"program", "--port", "1", "--db", db, "--tables", "goods", "--changed-only", "--fast"},
                       [&](QProcess& p) {
                           QTRY_VERIFY_WITH_TIMEOUT(h_->Received('T').size() >= 4, 20000);
@@ -418,14 +426,8 @@ void TestCli::interruptStopsAfterTheRecordInHand() {
 // A second interrupt does not wait for the register: the program leaves at
 // once, and still notes what was done and removes its private folder.
 void TestCli::secondInterruptLeavesAtOnceAndTidy() {
-    h_->sim.WithState([](SimState& s) { s.LoadDemo(); });
-    const QString db = Path("kopia.zkf");
-    QCOMPARE(Cli({"backup", "--port", "1", "--out", db}).code, 0);
-    h_->sim.WithState([](SimState& s) {
-        for (int n = 1; n <= 20; ++n) s.goods.Clear(n);
-    });
-    h_->sim.ClearLog();
-    h_->AddFault(QStringLiteral("T:0:delay:100"));
+    const QString db = SlowProgramming();
+    QVERIFY(!db.isEmpty());
     QTemporaryDir temp;
     const QByteArray oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
