@@ -486,8 +486,10 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
         if (r.size() < sales::kRecordSize) continue;
         const int n = Number(r);
         const Counts c{Quantity(r), Value(r)};
+        // A goods at zero adds nothing, as one the register leaves out ("goods
+        // with sales only") does: both downloads of the same counters agree.
         const auto was = before.constFind(n);
-        const Counts sold = Sold(c, was != before.cend() ? &*was : cleared ? nullptr : &kNone);
+        const Counts sold = c.Zero() ? Counts{} : Sold(c, was != before.cend() ? &*was : cleared ? nullptr : &kNone);
         total += sold.value;
         numbers << QString::number(n);
         names << FromCp1250Field(r.constData() + sales::kName, sales::kNameWidth);
