@@ -863,19 +863,17 @@ int CommandReport(Cli& cli, const QStringList& arguments) {
     if (auto e = cli.Connect()) return *e;
     // The sales a zeroing sales report clears go into the history first; with
     // nobody to tell the risk to, not without it.
-    const bool zeroesSales = ZeroesGoodsSales(d, p);
-    RecordedSales kept;
-    if (zeroesSales) {
-        kept = KeepSalesBeforeZeroing(where, cli.link, nullptr, cli.clock.Now());
-        if (cli.link.Lost()) return ExitNoRegister;
-        if (!kept.Kept()) {
-            cli.prompts.Message(HistoryFailureText(where, kept), {}, PromptIcon::Error);
-            cli.Error(QStringLiteral("The zeroing report was not made: the sales history did not take the sales it clears."));
-            return ExitNotWritten;
-        }
+    const KeptReport run = RunReportKeepingSales(where, cli.link, d, p, nullptr, cli.clock.Now(),
+                                                 [&](const RecordedSales& kept) {
+                                                     cli.prompts.Message(HistoryFailureText(where, kept), {},
+                                                                         PromptIcon::Error);
+                                                     return false;
+                                                 });
+    if (run.heldBack) {
+        cli.Error(QStringLiteral("The zeroing report was not made: the sales history did not take the sales it clears."));
+        return ExitNotWritten;
     }
-    const ReportResult r = RunReport(cli.link, d, p);
-    if (r == ReportResult::Sent && zeroesSales) RecordZeroing(where, cli.link, kept, p, nullptr, cli.clock.Now());
+    const ReportResult r = run.result;
     if (r != ReportResult::Sent)
         return r == ReportResult::Refused || r == ReportResult::Stopped ? ExitRefused
                : r == ReportResult::Unconfirmed                         ? ExitUnconfirmed

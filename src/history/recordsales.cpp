@@ -3,7 +3,6 @@
 #include "image/imagestore.h"
 #include "image/workimage.h"
 #include "reports/registerinfo.h"
-#include "reports/reports.h"
 #include "reports/sales.h"
 #include "common/text.h"
 #include "link/commands.h"
@@ -48,9 +47,15 @@ QString HistoryFailureText(const HistoryLocation& where, const RecordedSales& r)
            QStringLiteral("): ") + r.error.trimmed();
 }
 
-QString ClearWithoutHistoryQuestion(const RecordedSales& r) {
+namespace {
+QString NotKept(const RecordedSales& r) {
     return QStringLiteral("Sprzedaż nie została zapisana w historii sprzedaży (") + r.error.trimmed() +
-           QStringLiteral("). Po skasowaniu w kasie te dane przepadną. Czy mimo to skasować sprzedaż?");
+           QStringLiteral("). ");
+}
+}  // namespace
+
+QString ClearWithoutHistoryQuestion(const RecordedSales& r) {
+    return NotKept(r) + QStringLiteral("Po skasowaniu w kasie te dane przepadną. Czy mimo to skasować sprzedaż?");
 }
 
 SalesReread RereadBeforeClearing(const HistoryLocation& where, RegisterLink& link, SalesTable& table,
@@ -82,9 +87,7 @@ bool RecordClearing(const HistoryLocation& where, const RecordedSales& recorded,
     return false;
 }
 
-bool ZeroesGoodsSales(const ReportDescription& d, const ReportParameters& p) {
-    return p.zeroing && d.form == ReportForm::Goods && d.hasZeroing;
-}
+namespace {
 
 RecordedSales KeepSalesBeforeZeroing(const HistoryLocation& where, RegisterLink& link, WorkImage* image,
                                      const QDateTime& now) {
@@ -97,18 +100,32 @@ RecordedSales KeepSalesBeforeZeroing(const HistoryLocation& where, RegisterLink&
     return RecordSalesDownload(where, link, table, true, image, now);
 }
 
-void RecordZeroing(const HistoryLocation& where, RegisterLink& link, const RecordedSales& before,
-                   const ReportParameters& p, WorkImage* image, const QDateTime& now) {
-    if (!before.Kept()) return;
-    if (p.scope == GoodsScope::WholeBase) {
-        RecordClearing(where, before, now);
-        return;
+}  // namespace
+
+KeptReport RunReportKeepingSales(const HistoryLocation& where, RegisterLink& link, const ReportDescription& d,
+                                 const ReportParameters& p, WorkImage* image, const QDateTime& now,
+                                 const std::function<bool(const RecordedSales&)>& goOnWithout) {
+    KeptReport out;
+    const bool zeroesSales = p.zeroing && d.form == ReportForm::Goods && d.hasZeroing;
+    RecordedSales kept;
+    if (zeroesSales) {
+        kept = KeepSalesBeforeZeroing(where, link, image, now);
+        if (link.Lost()) return out;
+        if (!kept.Kept() && !goOnWithout(kept)) {
+            out.heldBack = true;
+            return out;
+        }
     }
-    // Only some goods went to zero: the snapshot after the report tells which.
-    KeepSalesBeforeZeroing(where, link, image, now);
+    out.result = RunReport(link, d, p);
+    if (out.result != ReportResult::Sent || !zeroesSales || !kept.Kept()) return out;
+    if (p.scope == GoodsScope::WholeBase)
+        RecordClearing(where, kept, now);
+    else  // only some goods went to zero: the snapshot after the report tells which
+        KeepSalesBeforeZeroing(where, link, image, now);
+    return out;
 }
 
 QString ZeroingWithoutHistoryQuestion(const RecordedSales& r) {
-    return QStringLiteral("Sprzedaż nie została zapisana w historii sprzedaży (") + r.error.trimmed() +
-           QStringLiteral("). Raport zerujący skasuje ją w kasie i te dane przepadną. Czy mimo to wykonać raport?");
+    return NotKept(r) +
+           QStringLiteral("Raport zerujący skasuje ją w kasie i te dane przepadną. Czy mimo to wykonać raport?");
 }

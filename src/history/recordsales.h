@@ -10,10 +10,9 @@
 
 #include "history/saleshistory.h"
 #include "link/exchange.h"
+#include "reports/reports.h"
 
 class RegisterLink;
-struct ReportDescription;
-struct ReportParameters;
 class SalesTable;
 class WorkImage;
 
@@ -52,17 +51,17 @@ Answer ClearRegisterSales(RegisterLink& link);
 bool RecordClearing(const HistoryLocation& where, const RecordedSales& recorded, const QDateTime& at,
                     QString* error = nullptr);
 
-// A zeroing sales report clears the goods' counters the history counts from.
-bool ZeroesGoodsSales(const ReportDescription& d, const ReportParameters& p);
-// The sales a zeroing report will clear, downloaded and kept before it goes
-// out; not Kept() (with the reason) when the history could not take them or
-// they could not be read whole.
-RecordedSales KeepSalesBeforeZeroing(const HistoryLocation& where, RegisterLink& link, WorkImage* image,
-                                     const QDateTime& now);
-// After the register accepted the zeroing report: the whole base cleared is
-// noted against the snapshot kept before; a group or a range of goods is read
-// again and kept, so that only its goods count from zero.
-void RecordZeroing(const HistoryLocation& where, RegisterLink& link, const RecordedSales& before,
-                   const ReportParameters& p, WorkImage* image, const QDateTime& now);
+// Runs a report. A zeroing sales report clears the goods' counters the history
+// counts from: the sales it will clear are downloaded and kept first (when the
+// history cannot take them, `goOnWithout` hears why and decides), and after
+// the register accepted it the clearing is noted (a group or a range of goods
+// is read again, so that only its goods count from zero).
+struct KeptReport {
+    ReportResult result = ReportResult::NotSent;
+    bool heldBack = false;  // not sent: the history could not keep its sales
+};
+KeptReport RunReportKeepingSales(const HistoryLocation& where, RegisterLink& link, const ReportDescription& d,
+                                 const ReportParameters& p, WorkImage* image, const QDateTime& now,
+                                 const std::function<bool(const RecordedSales&)>& goOnWithout);
 // The question before a zeroing report whose sales the history does not hold.
 QString ZeroingWithoutHistoryQuestion(const RecordedSales& r);

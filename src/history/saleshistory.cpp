@@ -480,7 +480,8 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
     }
 
     static const Counts kNone;
-    QStringList numbers, names, groups, vats, quantities, values, soldQuantities, soldValues, records;
+    QStringList numbers, names, groups, vats, quantities, values, soldQuantities, soldValues;
+    QList<QByteArray> records;
     qint64 total = 0;
     for (const QByteArray& r : d.records) {
         if (r.size() < sales::kRecordSize) continue;
@@ -499,7 +500,7 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
         values << QString::number(c.value);
         soldQuantities << QString::number(sold.quantity);
         soldValues << QString::number(sold.value);
-        records << QString::fromLatin1(r.left(sales::kRecordSize).toHex());
+        records << r.left(sales::kRecordSize);
     }
     q.prepare(QStringLiteral("INSERT INTO registers (register_unique, register_number) VALUES (?, ?) ON CONFLICT "
                              "(register_unique) DO UPDATE SET register_number = excluded.register_number"));
@@ -531,9 +532,11 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
                 "?::text[], ?::int[], ?::text[], ?::bigint[], ?::bigint[], ?::bigint[], ?::bigint[], ?::text[]) AS "
                 "t(n, na, g, v, q, va, sq, sv, r)"));
             q.addBindValue(id);
-            for (const QStringList* list :
-                 {&numbers, &names, &groups, &vats, &quantities, &values, &soldQuantities, &soldValues, &records})
+            for (const QStringList* list : {&numbers, &names, &groups, &vats, &quantities, &values, &soldQuantities, &soldValues})
                 q.addBindValue(PgArray(*list));
+            QStringList hex;  // a bytea array's text: each record in hex
+            for (const QByteArray& r : records) hex << QString::fromLatin1(r.toHex());
+            q.addBindValue(PgArray(hex));
             if (!q.exec()) return fail(q);
             q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download, name, grp, vat) "
                                      "SELECT ?, n, ?, na, g, v FROM unnest(?::int[], ?::text[], ?::int[], ?::text[]) AS "
@@ -563,7 +566,9 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
             q.addBindValue(list(values, integer));
             q.addBindValue(list(soldQuantities, integer));
             q.addBindValue(list(soldValues, integer));
-            q.addBindValue(list(records, [](const QString& i) { return QVariant(QByteArray::fromHex(i.toLatin1())); }));
+            QVariantList blobs;
+            for (const QByteArray& r : records) blobs << r;
+            q.addBindValue(blobs);
             if (!q.execBatch()) return fail(q);
             q.prepare(QStringLiteral("INSERT INTO goods_seen (register_unique, number, last_download, name, grp, vat) "
                                      "VALUES (?, ?, ?, ?, ?, ?)") +

@@ -233,18 +233,12 @@ void TWykonywanieRaportu::Button1Click() {
         TransferScope scope(this);
         if (!scope) return;
         // The sales a zeroing sales report clears go into the history first.
-        const bool zeroesSales = ZeroesGoodsSales(d_, p);
-        const HistoryLocation where = DefaultHistoryLocation(s_.app.HistoryDirectory());
-        RecordedSales kept;
-        if (zeroesSales) {
-            kept = KeepSalesBeforeZeroing(where, s_.link, &s_.image, s_.clock.Now());
-            if (s_.link.Lost()) return;
-            if (!kept.Kept() && s_.prompts.Ask(ZeroingWithoutHistoryQuestion(kept), PromptButtons::YesNo,
-                                               PromptIcon::Warning, QStringLiteral("Zelk Tuvo")) != PromptAnswer::Yes)
-                return;
-        }
-        if (RunReport(s_.link, d_, p) == ReportResult::Sent && zeroesSales)
-            RecordZeroing(where, s_.link, kept, p, &s_.image, s_.clock.Now());
+        RunReportKeepingSales(DefaultHistoryLocation(s_.app.HistoryDirectory()), s_.link, d_, p, &s_.image,
+                              s_.clock.Now(), [&](const RecordedSales& kept) {
+                                  return s_.prompts.Ask(ZeroingWithoutHistoryQuestion(kept), PromptButtons::YesNo,
+                                                        PromptIcon::Warning,
+                                                        QStringLiteral("Zelk Tuvo")) == PromptAnswer::Yes;
+                              });
     }
     if (d_.closesAfter) close();
 }
