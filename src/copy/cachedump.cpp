@@ -1,8 +1,7 @@
 #include "copy/cachedump.h"
 
-#include <QSaveFile>
-
 #include "common/clock.h"
+#include "common/files.h"
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "link/frames.h"
@@ -16,8 +15,9 @@ QByteArray CacheDumpTrailer(const QDateTime& when) {
 CacheDumpOutcome DumpCacheMemory(RegisterLink& link, const QString& path, const QDateTime& when,
                                  const std::function<void(int)>& progress) {
     CacheDumpOutcome out;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return out;
+    // Gathered in memory and written whole through the one safe routine at
+    // the end: a dump is a few hundred kilobytes.
+    QByteArray file;
     bool ok = true;
     SeriesRequest request{':', kCachePacketSize + 9, 1, false, true, false};
     request.request = CacheDumpRequestFrame();
@@ -26,31 +26,26 @@ CacheDumpOutcome DumpCacheMemory(RegisterLink& link, const QString& path, const 
     // damaged packet is answered "next", and its place is kept, zeroed.
     request.onDamaged = [&] {
         ++out.damaged;
-        ok = ok && file.write(QByteArray(kCachePacketSize, '\0')) == kCachePacketSize;
+        file.append(QByteArray(kCachePacketSize, '\0'));
         ++out.packets;
         if (progress) progress(out.packets);
     };
     const SeriesEnd end = ReadSeries(link, request, [&](const QByteArray& payload) {
-        ok = ok && file.write(payload) == kCachePacketSize;
+        ok = ok && payload.size() == kCachePacketSize;
+        file.append(payload);
         ++out.packets;
         if (progress) progress(out.packets);
     });
-    if (!end.sent) {
-        file.cancelWriting();
-        return out;
-    }
+    if (!end.sent) return out;
     out.errorCode = end.errorCode;
     if (end.last == ReplyLast) {
         // A cancel also ends the dump; only the register's last packet completes it.
         out.complete = end.complete;
         out.cancelled = !out.complete;
-        if (out.cancelled) {
-            file.cancelWriting();
-            return out;
-        }
-        ok = ok && file.write(CacheDumpTrailer(when)) > 0;
+        if (out.cancelled) return out;
+        file.append(CacheDumpTrailer(when));
     }
     // What came is kept, a broken-off dump too; an older, longer file leaves no tail.
-    out.written = ok && file.commit();
+    out.written = ok && WriteWholeFile(path, file);
     return out;
 }

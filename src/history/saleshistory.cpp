@@ -79,6 +79,54 @@ QString PgArray(const QStringList& items) {
     return out + QLatin1Char('}');
 }
 
+// Rows of sold_to_date gathered to be written in one statement.
+struct SoldToDateRows {
+    QList<qint64> ids;
+    QList<int> numbers;
+    QList<Counts> sums;
+    void Add(qint64 id, int number, const Counts& c) {
+        ids << id;
+        numbers << number;
+        sums << c;
+    }
+    bool Write(QSqlDatabase db, bool postgres, QString& error) {
+        if (ids.isEmpty()) return true;
+        QSqlQuery q(db);
+        bool done = false;
+        if (postgres) {
+            QStringList i, n, qu, v;
+            for (qsizetype k = 0; k < ids.size(); ++k) {
+                i << QString::number(ids[k]);
+                n << QString::number(numbers[k]);
+                qu << QString::number(sums[k].quantity);
+                v << QString::number(sums[k].value);
+            }
+            q.prepare(QStringLiteral("INSERT INTO sold_to_date (download_id, number, quantity, value) SELECT * FROM "
+                                     "unnest(?::bigint[], ?::int[], ?::bigint[], ?::bigint[])"));
+            for (const QStringList* list : {&i, &n, &qu, &v}) q.addBindValue(PgArray(*list));
+            done = q.exec();
+        } else {
+            QVariantList i, n, qu, v;
+            for (qsizetype k = 0; k < ids.size(); ++k) {
+                i << ids[k];
+                n << numbers[k];
+                qu << sums[k].quantity;
+                v << sums[k].value;
+            }
+            q.prepare(QStringLiteral("INSERT INTO sold_to_date (download_id, number, quantity, value) VALUES (?, ?, ?, "
+                                     "?)"));
+            for (const QVariantList* list : {&i, &n, &qu, &v}) q.addBindValue(*list);
+            done = q.execBatch();
+        }
+        if (!done) {
+            error = q.lastError().text();
+            return false;
+        }
+        *this = {};
+        return true;
+    }
+};
+
 }  // namespace
 
 PostgresAddress ParsePostgresUrl(const QString& url) {
@@ -200,9 +248,6 @@ bool SalesHistory::Open() {
 }
 
 namespace {
-// A month's sales per register and goods, kept as snapshots are stored: a
-// period's whole months are read from here, so that a year's sums read a row
-// per goods and month, not one per download.
 // Each register's goods as its latest snapshot names them: the sums and the
 // unsold goods are named without reading the snapshots.
 QString GoodsSeenTable() {
@@ -211,16 +256,16 @@ QString GoodsSeenTable() {
                           "PRIMARY KEY (register_unique, number))");
 }
 
-QString SoldMonthsTable() {
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS sold_months (month TEXT NOT NULL, register_unique TEXT NOT NULL, "
-                          "number INTEGER NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, PRIMARY KEY "
-                          "(month, register_unique, number))");
+// What each goods a register ever sold had sold in all by each of its
+// snapshots, every such goods in every snapshot: a period's sums are the
+// difference of two snapshots' rows, read in their key's order, whatever the
+// period's length and the history's size.
+QString SoldToDateTable(bool postgres) {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS sold_to_date (download_id BIGINT NOT NULL, number INTEGER NOT "
+                          "NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, PRIMARY KEY (download_id, number))") +
+           (postgres ? QString() : QStringLiteral(" WITHOUT ROWID"));
 }
 }  // namespace
-
-QString SalesHistory::Month(const QString& day) const {
-    return postgres_ ? QStringLiteral("to_char(%1, 'YYYY-MM')").arg(day) : QStringLiteral("substr(%1, 1, 7)").arg(day);
-}
 
 int SalesHistory::SchemaVersion() {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
@@ -276,13 +321,21 @@ bool SalesHistory::MigrateOnce() {
     version = SchemaVersion();
     if (version == kSchemaVersion) return Exec(QStringLiteral("COMMIT"));
     // An SQLite file keeps a snapshot's rows in their key's order, the key
-    // being the index the period's days are read through: no second copy of
-    // each row in an index of its own.
+    // being the index they are read through: no second copy of each row in an
+    // index of its own.
     const QString compact = postgres_ ? QStringLiteral(")") : QStringLiteral(", PRIMARY KEY (download_id, number)) WITHOUT ROWID");
-    const bool made = version == 0;
+    // Where a snapshot's rows are not kept in their key's order, an index finds them.
+    bool indexRows = postgres_;
+    const QString snapshotIndex =
+        QStringLiteral("CREATE INDEX IF NOT EXISTS sales_rows_snapshot ON sales_rows (download_id, number)");
+    if (!postgres_ && version > 0) {
+        QSqlQuery table(QSqlDatabase::database(connection_, false));
+        indexRows = !table.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'sales_rows'")) ||
+                    !table.next() || !table.value(0).toString().contains(QStringLiteral("WITHOUT ROWID"));
+    }
     if (version == 0) {
         if (!Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) ||
-            !Exec(QStringLiteral("INSERT INTO schema_version VALUES (3)")) ||
+            !Exec(QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(kSchemaVersion)) ||
             !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS registers (register_unique TEXT PRIMARY KEY, "
                                  "register_number INTEGER NOT NULL, name TEXT)")) ||
             // A snapshot; cleared_at when the register's sales were cleared right after it.
@@ -290,13 +343,12 @@ bool SalesHistory::MigrateOnce() {
                                  "register_unique TEXT NOT NULL, register_number INTEGER NOT NULL, kind INTEGER NOT "
                                  "NULL, total_value BIGINT NOT NULL DEFAULT 0, cleared_at %2)")
                       .arg(id, time, date)) ||
-            // The counters as received and what they add to the sales.
+            // The counters as received; what they add is in sold_to_date.
             !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sales_rows (download_id BIGINT NOT NULL REFERENCES "
                                  "downloads(id), number INTEGER NOT NULL, name TEXT NOT NULL, grp INTEGER, vat TEXT "
-                                 "NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, sold_quantity BIGINT NOT "
-                                 "NULL DEFAULT 0, sold_value BIGINT NOT NULL DEFAULT 0, record %1%2")
+                                 "NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL, record %1%2")
                       .arg(blob, compact)) ||
-            !Exec(GoodsSeenTable()) || !Exec(SoldMonthsTable()))
+            !Exec(GoodsSeenTable()) || !Exec(SoldToDateTable(postgres_)))
             return fail();
     } else {
         if (version == 1 &&
@@ -311,40 +363,46 @@ bool SalesHistory::MigrateOnce() {
                              !Exec(QStringLiteral("DROP INDEX IF EXISTS sales_rows_download")) ||
                              !Exec(QStringLiteral("DROP INDEX IF EXISTS downloads_taken"))))
             return fail();
-        if (!Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN day %1").arg(date)) ||
-            !Exec(postgres_ ? QStringLiteral("UPDATE downloads SET day = substr(taken_at, 1, 10)::date")
-                            : QStringLiteral("UPDATE downloads SET day = substr(taken_at, 1, 10)")) ||
-            // Times were written as the PC's clock showed them.
-            (postgres_ && !Exec(QStringLiteral("ALTER TABLE downloads ALTER COLUMN taken_at TYPE timestamptz USING "
-                                               "taken_at::timestamp"))) ||
-            !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN cleared_at %1").arg(time)) ||
-            !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN sold_quantity BIGINT NOT NULL DEFAULT 0")) ||
-            !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN sold_value BIGINT NOT NULL DEFAULT 0")) ||
-            !Exec(QStringLiteral("CREATE TABLE registers (register_unique TEXT PRIMARY KEY, register_number INTEGER "
-                                 "NOT NULL, name TEXT)")) ||
-            !Exec(QStringLiteral("INSERT INTO registers (register_unique, register_number) SELECT register_unique, "
-                                 "MAX(register_number) FROM downloads GROUP BY register_unique")) ||
-            !CountOldDownloads() ||
-            !Exec(QStringLiteral("DROP TABLE IF EXISTS goods_seen")) || !Exec(GoodsSeenTable()) ||
-            !Exec(QStringLiteral("INSERT INTO goods_seen SELECT l.reg, l.number, l.last, n.name, n.grp, n.vat FROM "
-                                 "(SELECT d.register_unique AS reg, r.number AS number, MAX(r.download_id) AS last FROM "
-                                 "sales_rows r JOIN downloads d ON d.id = r.download_id GROUP BY d.register_unique, "
-                                 "r.number) l JOIN sales_rows n ON n.download_id = l.last AND n.number = l.number")) ||
-            !Exec(SoldMonthsTable()) ||
-            !Exec(QStringLiteral("INSERT INTO sold_months SELECT %1, d.register_unique, r.number, SUM(r.sold_quantity), "
-                                 "SUM(r.sold_value) FROM downloads d JOIN sales_rows r ON r.download_id = d.id GROUP BY "
-                                 "1, d.register_unique, r.number")
-                      .arg(Month(QStringLiteral("d.day")))) ||
-            !Exec(QStringLiteral("UPDATE schema_version SET version = 3")))
+        // Counting the old downloads reads them a snapshot at a time.
+        if (indexRows && !Exec(snapshotIndex)) return fail();
+        if (version < 3 &&
+            (!Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN day %1").arg(date)) ||
+             !Exec(postgres_ ? QStringLiteral("UPDATE downloads SET day = substr(taken_at, 1, 10)::date")
+                             : QStringLiteral("UPDATE downloads SET day = substr(taken_at, 1, 10)")) ||
+             // Times were written as the PC's clock showed them.
+             (postgres_ && !Exec(QStringLiteral("ALTER TABLE downloads ALTER COLUMN taken_at TYPE timestamptz USING "
+                                                "taken_at::timestamp"))) ||
+             !Exec(QStringLiteral("ALTER TABLE downloads ADD COLUMN cleared_at %1").arg(time)) ||
+             !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN sold_quantity BIGINT NOT NULL DEFAULT 0")) ||
+             !Exec(QStringLiteral("ALTER TABLE sales_rows ADD COLUMN sold_value BIGINT NOT NULL DEFAULT 0")) ||
+             !Exec(QStringLiteral("CREATE TABLE registers (register_unique TEXT PRIMARY KEY, register_number INTEGER "
+                                  "NOT NULL, name TEXT)")) ||
+             !Exec(QStringLiteral("INSERT INTO registers (register_unique, register_number) SELECT register_unique, "
+                                  "MAX(register_number) FROM downloads GROUP BY register_unique")) ||
+             !CountOldDownloads() ||
+             !Exec(QStringLiteral("DROP TABLE IF EXISTS goods_seen")) || !Exec(GoodsSeenTable()) ||
+             !Exec(QStringLiteral("INSERT INTO goods_seen SELECT l.reg, l.number, l.last, n.name, n.grp, n.vat FROM "
+                                  "(SELECT d.register_unique AS reg, r.number AS number, MAX(r.download_id) AS last FROM "
+                                  "sales_rows r JOIN downloads d ON d.id = r.download_id GROUP BY d.register_unique, "
+                                  "r.number) l JOIN sales_rows n ON n.download_id = l.last AND n.number = l.number")) ||
+             !Exec(QStringLiteral("UPDATE schema_version SET version = 3"))))
+            return fail();
+        // The third kept each month's sums; the sums to date serve every
+        // period, cut where a register's days follow the order its snapshots
+        // were stored in.
+        if (!Exec(QStringLiteral("DROP TABLE IF EXISTS sold_months")) || !Exec(SoldToDateTable(postgres_)) ||
+            !Exec(QStringLiteral("DROP INDEX IF EXISTS sales_rows_sold")) ||
+            !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS downloads_register ON downloads (register_unique, id)")) ||
+            !Exec(QStringLiteral("UPDATE downloads SET day = (SELECT MAX(p.day) FROM downloads p WHERE "
+                                 "p.register_unique = downloads.register_unique AND p.id <= downloads.id)")) ||
+            !CountSoldToDate() || !Exec(QStringLiteral("UPDATE schema_version SET version = %1").arg(kSchemaVersion)))
             return fail();
     }
-    // A period's downloads are found by their day first; a period's sums then
-    // read this index alone.
+    // A period's downloads, and each register's snapshots at its ends, are
+    // found by their day.
     if (!Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS downloads_day ON downloads (day, register_unique, id)")) ||
         !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS downloads_register ON downloads (register_unique, id)")) ||
-        (!(made && !postgres_) &&
-         !Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sales_rows_sold ON sales_rows (download_id, number, "
-                              "sold_quantity, sold_value)"))))
+        (indexRows && !Exec(snapshotIndex)))
         return fail();
     if (!Exec(QStringLiteral("COMMIT"))) return fail();
     return true;
@@ -431,6 +489,45 @@ bool SalesHistory::CountOldDownloads() {
                                "sales_rows WHERE download_id = downloads.id)"));
 }
 
+// Each snapshot's sums to date, from what each snapshot added.
+bool SalesHistory::CountSoldToDate() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.exec(QStringLiteral("SELECT d.register_unique, d.id, r.number, r.sold_quantity, r.sold_value FROM "
+                                  "downloads d LEFT JOIN sales_rows r ON r.download_id = d.id ORDER BY "
+                                  "d.register_unique, d.id"))) {
+        error_ = rows.lastError().text();
+        return false;
+    }
+    SoldToDateRows out;
+    QMap<int, Counts> toDate;
+    QString reg;
+    qint64 id = 0;
+    auto snapshotDone = [&] {
+        for (auto it = toDate.cbegin(); it != toDate.cend(); ++it) out.Add(id, it.key(), *it);
+        return out.ids.size() < 100000 || out.Write(db, postgres_, error_);
+    };
+    while (rows.next()) {
+        const QString r = rows.value(0).toString();
+        const qint64 d = rows.value(1).toLongLong();
+        if (d != id) {
+            if (id != 0 && !snapshotDone()) return false;
+            if (r != reg) toDate.clear();
+            reg = r;
+            id = d;
+        }
+        if (rows.value(2).isNull()) continue;  // a snapshot of no goods
+        const Counts sold{rows.value(3).toLongLong(), rows.value(4).toLongLong()};
+        if (sold.Zero()) continue;
+        Counts& c = toDate[rows.value(2).toInt()];
+        c.quantity += sold.quantity;
+        c.value += sold.value;
+    }
+    rows.finish();
+    return (id == 0 || snapshotDone()) && out.Write(db, postgres_, error_);
+}
+
 StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
     error_.clear();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -452,14 +549,20 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
         if (!q.exec()) return fail(q);
     }
     // The register's previous snapshot: what its counters were.
-    q.prepare(QStringLiteral("SELECT id, cleared_at FROM downloads WHERE register_unique = ? ORDER BY id DESC LIMIT 1"));
+    q.prepare(QStringLiteral("SELECT id, cleared_at, day FROM downloads WHERE register_unique = ? ORDER BY id DESC "
+                             "LIMIT 1"));
     q.addBindValue(d.registerUnique);
     if (!q.exec()) return fail(q);
     qint64 previous = 0;
     bool cleared = true;
+    // A snapshot counts on its own day, or on its predecessor's when dated
+    // before it (a PC clock set back): a register's days follow its
+    // snapshots' order, which is what a period's sums are cut by.
+    QDate day = d.takenAt.toLocalTime().date();
     if (q.next()) {
         previous = q.value(0).toLongLong();
         cleared = !q.value(1).isNull();
+        day = qMax(day, q.value(2).toDate());
     }
     Counters before;
     if (previous != 0 && !cleared) {
@@ -471,6 +574,14 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
             if (!c.Zero()) before.insert(q.value(0).toInt(), c);
         }
     }
+    // What each goods had sold by then, to grow by what this one adds.
+    QMap<int, Counts> toDate;
+    if (previous != 0) {
+        q.prepare(QStringLiteral("SELECT number, quantity, value FROM sold_to_date WHERE download_id = ?"));
+        q.addBindValue(previous);
+        if (!q.exec()) return fail(q);
+        while (q.next()) toDate.insert(q.value(0).toInt(), Counts{q.value(1).toLongLong(), q.value(2).toLongLong()});
+    }
     const Counters now = CountersOf(d.records);
     if (previous != 0 && !cleared && now == before) {
         // The same counters read again: no sale since.
@@ -480,7 +591,7 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
     }
 
     static const Counts kNone;
-    QStringList numbers, names, groups, vats, quantities, values, soldQuantities, soldValues;
+    QStringList numbers, names, groups, vats, quantities, values;
     QList<QByteArray> records;
     qint64 total = 0;
     for (const QByteArray& r : d.records) {
@@ -492,14 +603,17 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
         const auto was = before.constFind(n);
         const Counts sold = c.Zero() ? Counts{} : Sold(c, was != before.cend() ? &*was : cleared ? nullptr : &kNone);
         total += sold.value;
+        if (!sold.Zero()) {
+            Counts& sum = toDate[n];
+            sum.quantity += sold.quantity;
+            sum.value += sold.value;
+        }
         numbers << QString::number(n);
         names << FromCp1250Field(r.constData() + sales::kName, sales::kNameWidth);
         groups << (d.groups.contains(n) ? QString::number(d.groups.value(n)) : QString());
         vats << QString(QChar::fromLatin1(r.at(sales::kVat)));
         quantities << QString::number(c.quantity);
         values << QString::number(c.value);
-        soldQuantities << QString::number(sold.quantity);
-        soldValues << QString::number(sold.value);
         records << r.left(sales::kRecordSize);
     }
     q.prepare(QStringLiteral("INSERT INTO registers (register_unique, register_number) VALUES (?, ?) ON CONFLICT "
@@ -510,7 +624,7 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
     q.prepare(QStringLiteral("INSERT INTO downloads (taken_at, day, register_unique, register_number, kind, "
                              "total_value) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"));
     q.addBindValue(d.takenAt.toUTC().toString(Qt::ISODate));
-    q.addBindValue(Day(d.takenAt.toLocalTime().date()));
+    q.addBindValue(Day(day));
     q.addBindValue(d.registerUnique);
     q.addBindValue(d.registerNumber);
     q.addBindValue(int(d.kind));
@@ -527,12 +641,11 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
             // One statement for the whole snapshot: a round trip per row would
             // make a shop wait a quarter of a second per download.
             q.prepare(QStringLiteral(
-                "INSERT INTO sales_rows (download_id, number, name, grp, vat, quantity, value, sold_quantity, "
-                "sold_value, record) SELECT ?, n, na, g, v, q, va, sq, sv, decode(r, 'hex') FROM unnest(?::int[], "
-                "?::text[], ?::int[], ?::text[], ?::bigint[], ?::bigint[], ?::bigint[], ?::bigint[], ?::text[]) AS "
-                "t(n, na, g, v, q, va, sq, sv, r)"));
+                "INSERT INTO sales_rows (download_id, number, name, grp, vat, quantity, value, record) SELECT ?, n, "
+                "na, g, v, q, va, decode(r, 'hex') FROM unnest(?::int[], ?::text[], ?::int[], ?::text[], ?::bigint[], "
+                "?::bigint[], ?::text[]) AS t(n, na, g, v, q, va, r)"));
             q.addBindValue(id);
-            for (const QStringList* list : {&numbers, &names, &groups, &vats, &quantities, &values, &soldQuantities, &soldValues})
+            for (const QStringList* list : {&numbers, &names, &groups, &vats, &quantities, &values})
                 q.addBindValue(PgArray(*list));
             QStringList hex;  // a bytea array's text: each record in hex
             for (const QByteArray& r : records) hex << QString::fromLatin1(r.toHex());
@@ -556,7 +669,7 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
             const auto integer = [](const QString& i) { return i.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(i.toLongLong()); };
             const auto text = [](const QString& i) { return QVariant(i); };
             q.prepare(QStringLiteral("INSERT INTO sales_rows (download_id, number, name, grp, vat, quantity, value, "
-                                     "sold_quantity, sold_value, record) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                     "record) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
             q.addBindValue(QVariantList(numbers.size(), id));
             q.addBindValue(list(numbers, integer));
             q.addBindValue(list(names, text));
@@ -564,8 +677,6 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
             q.addBindValue(list(vats, text));
             q.addBindValue(list(quantities, integer));
             q.addBindValue(list(values, integer));
-            q.addBindValue(list(soldQuantities, integer));
-            q.addBindValue(list(soldValues, integer));
             QVariantList blobs;
             for (const QByteArray& r : records) blobs << r;
             q.addBindValue(blobs);
@@ -582,41 +693,13 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
             if (!q.execBatch()) return fail(q);
         }
     }
-    // The month's sums grow by what this snapshot added.
-    QStringList soldNumbers, monthQuantities, monthValues;
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        if (soldQuantities[i] != QLatin1String("0") || soldValues[i] != QLatin1String("0")) {
-            soldNumbers << numbers[i];
-            monthQuantities << soldQuantities[i];
-            monthValues << soldValues[i];
-        }
-    if (!soldNumbers.isEmpty()) {
-        const QString month = Day(d.takenAt.toLocalTime().date()).left(7);
-        const QString grow = QStringLiteral(" ON CONFLICT (month, register_unique, number) DO UPDATE SET quantity = "
-                                            "sold_months.quantity + excluded.quantity, value = sold_months.value + "
-                                            "excluded.value");
-        if (postgres_) {
-            q.prepare(QStringLiteral("INSERT INTO sold_months (month, register_unique, number, quantity, value) SELECT "
-                                     "?, ?, n, sq, sv FROM unnest(?::int[], ?::bigint[], ?::bigint[]) AS t(n, sq, sv)") +
-                      grow);
-            q.addBindValue(month);
-            q.addBindValue(d.registerUnique);
-            for (const QStringList* list : {&soldNumbers, &monthQuantities, &monthValues}) q.addBindValue(PgArray(*list));
-            if (!q.exec()) return fail(q);
-        } else {
-            q.prepare(QStringLiteral("INSERT INTO sold_months (month, register_unique, number, quantity, value) VALUES "
-                                     "(?, ?, ?, ?, ?)") +
-                      grow);
-            q.addBindValue(QVariantList(soldNumbers.size(), month));
-            q.addBindValue(QVariantList(soldNumbers.size(), d.registerUnique));
-            for (const QStringList* list : {&soldNumbers, &monthQuantities, &monthValues}) {
-                QVariantList values;
-                values.reserve(list->size());
-                for (const QString& v : *list) values << v.toLongLong();
-                q.addBindValue(values);
-            }
-            if (!q.execBatch()) return fail(q);
-        }
+    SoldToDateRows sums;
+    for (auto it = toDate.cbegin(); it != toDate.cend(); ++it) sums.Add(id, it.key(), *it);
+    if (!sums.Write(db, postgres_, error_)) {
+        const QString why = error_;
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        error_ = why;
+        return StoreResult::Failed;
     }
     if (!q.exec(QStringLiteral("COMMIT"))) return fail(q);
     if (snapshot) *snapshot = id;
@@ -692,60 +775,34 @@ QList<RegisterKey> SalesHistory::Registers() {
 
 QList<GoodsSum> SalesHistory::Sums(const HistoryQuery& query) {
     QList<GoodsSum> out;
-    // The period's months whose every download lies in it are read from their
-    // sums; the others by the days of theirs that do.
-    QStringList whole;
-    QList<std::pair<QDate, QDate>> days;
+    // Each register's last snapshot before the period and its last one in it.
+    QVariantList values{Day(query.from), Day(query.to)};
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    for (QDate m(query.from.year(), query.from.month(), 1); m.isValid() && m <= query.to; m = m.addMonths(1)) {
-        const QDate last = m.addMonths(1).addDays(-1);
-        QDate first = m, end = last;
-        if (query.from > m || query.to < last) {
-            QVariantList values{Day(m), Day(last)};
-            const QString sql = QStringLiteral("SELECT MIN(d.day), MAX(d.day) FROM downloads d WHERE d.day >= ? AND "
-                                               "d.day <= ? AND ") +
-                                RegisterFilter(QStringLiteral("d"), query.registers, values);
-            if (!Run(q, sql, values, error_)) return out;
-            if (!q.next() || q.value(0).isNull()) continue;
-            first = q.value(0).toDate();
-            end = q.value(1).toDate();
-        }
-        if (query.from <= first && query.to >= end)
-            whole << m.toString(QStringLiteral("yyyy-MM"));
-        else
-            days << std::pair{qMax(query.from, m), qMin(query.to, last)};
+    if (!Run(q,
+             QStringLiteral("SELECT d.register_unique, MAX(CASE WHEN d.day < ? THEN d.id END), MAX(d.id) FROM "
+                            "downloads d WHERE d.day <= ? AND ") +
+                 RegisterFilter(QStringLiteral("d"), query.registers, values) +
+                 QStringLiteral(" GROUP BY d.register_unique"),
+             values, error_))
+        return out;
+    QStringList ends;
+    values.clear();
+    while (q.next()) {
+        const qint64 before = q.value(1).toLongLong(), last = q.value(2).toLongLong();
+        if (last <= before) continue;  // nothing stored in the period
+        ends << QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+        values << q.value(0) << before << last;
     }
-    QVariantList values;
-    QString months = QStringLiteral("1 = 0");
-    if (!whole.isEmpty()) {
-        QStringList marks;
-        for (const QString& m : whole) {
-            marks << QStringLiteral("?");
-            values << m;
-        }
-        months = QStringLiteral("m.month IN (") + marks.join(QLatin1Char(',')) + QStringLiteral(") AND ") +
-                 RegisterFilter(QStringLiteral("m"), query.registers, values);
-    }
-    QString ranges = QStringLiteral("1 = 0");
-    if (!days.isEmpty()) {
-        QStringList parts;
-        for (const auto& [from, to] : days) {
-            parts << QStringLiteral("(d.day >= ? AND d.day <= ?)");
-            values << Day(from) << Day(to);
-        }
-        ranges = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ") +
-                 RegisterFilter(QStringLiteral("d"), query.registers, values);
-    }
-    // Summed per register and goods; the name, group and VAT letter from the
-    // goods' latest row in that register.
+    if (ends.isEmpty()) return out;
+    // The sums to date at the period's end less those at its start; named,
+    // grouped and taxed as in the goods' latest snapshot.
     const QString sql = QStringLiteral(
-        "WITH parts AS (SELECT m.register_unique AS reg, m.number AS number, m.quantity AS q, m.value AS v FROM "
-        "sold_months m WHERE %1 UNION ALL SELECT d.register_unique, r.number, r.sold_quantity, r.sold_value FROM "
-        "downloads d JOIN sales_rows r ON r.download_id = d.id WHERE %2), "
-        "s AS (SELECT reg, number, SUM(q) AS q, SUM(v) AS v FROM parts GROUP BY reg, number) "
-        "SELECT s.reg, s.number, s.q, s.v, g.name, g.grp, g.vat FROM s JOIN goods_seen g ON g.register_unique = s.reg "
-        "AND g.number = s.number WHERE s.q <> 0 OR s.v <> 0 ORDER BY s.number, s.reg")
-                            .arg(months, ranges);
+        "WITH ends(reg, first, last) AS (VALUES %1) "
+        "SELECT e.reg, t.number, t.quantity - COALESCE(p.quantity, 0), t.value - COALESCE(p.value, 0), g.name, g.grp, "
+        "g.vat FROM ends e JOIN sold_to_date t ON t.download_id = e.last LEFT JOIN sold_to_date p ON p.download_id = "
+        "e.first AND p.number = t.number JOIN goods_seen g ON g.register_unique = e.reg AND g.number = t.number "
+        "WHERE t.quantity <> COALESCE(p.quantity, 0) OR t.value <> COALESCE(p.value, 0) ORDER BY t.number, e.reg")
+                            .arg(ends.join(QStringLiteral(", ")));
     if (!Run(q, sql, values, error_)) return out;
     while (q.next()) out << SumFrom(q);
     return out;

@@ -91,7 +91,7 @@ enum class StoreResult { Stored, AlreadyStored, Failed };
 
 class SalesHistory {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     explicit SalesHistory(const HistoryLocation& where);
     ~SalesHistory();
@@ -118,7 +118,9 @@ public:
 
     QList<RegisterKey> Registers();
     // The goods sold in the period, per register and goods number, named as in
-    // the register's latest snapshot.
+    // the register's latest snapshot: what each goods had sold by the
+    // register's last snapshot of the period less what it had by its last one
+    // before it.
     QList<GoodsSum> Sums(const HistoryQuery& q);
     // The value sold each day (or month) of the period that has downloads.
     QList<PeriodTotal> Totals(const HistoryQuery& q, bool monthly);
@@ -138,8 +140,7 @@ private:
     bool Migrate();
     bool MigrateOnce();
     bool CountOldDownloads();
-    // The SQL of the month ("YYYY-MM") of a day column.
-    QString Month(const QString& day) const;
+    bool CountSoldToDate();
     QString connection_;
     HistoryLocation where_;
     QString error_;

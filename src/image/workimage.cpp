@@ -29,13 +29,15 @@ bool WorkImage::Open(const QString& path) {
     pos_ = 0;
     failed_ = false;
     const QByteArray native = QFile::encodeName(path);
-    fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The image holds the cashiers' passwords: a link planted at its name is
+    // never followed, and nothing but a regular file of its own is taken.
+    fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
         failed_ = true;
         return false;
     }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         Close();
         failed_ = true;
         return false;
@@ -178,7 +180,8 @@ QString TemporaryDirectory() {
         if (QFileInfo(dir).isDir()) return QDir::cleanPath(dir);
     }
     const QString fallback = QDir::homePath() + QStringLiteral("/Tuvo_Tmp");
-    QDir().mkpath(fallback);
+    // The user's own: nobody else may list it or plant names in it.
+    if (QDir().mkpath(fallback)) ::chmod(QFile::encodeName(fallback).constData(), 0700);
     return fallback;
 }
 

@@ -104,6 +104,12 @@ QList<Sequence> Sequences() {
           {"R1", 2, 20, {{1, "Chleb", 10000, 200}}}},
          {{"R1:1", 800}, {"R1:3", 799}},
          {{1, 1399}, {2, 200}}},
+        {"the PC's clock set back a day",
+         {{"R1", 2, 20, {{1, "Chleb", 20000, 400}}},
+          Clear("R1"),
+          {"R1", 1, 21, {{1, "Chleb", 10000, 200}}}},
+         {{"R1:1", 600}},
+         {{2, 600}}},
     };
 }
 
@@ -269,6 +275,31 @@ void TestHistory::sumsAcrossRegisters() {
     QVERIFY(!merged);
 }
 
+namespace {
+// Statements run on the history's database past the program, as an earlier
+// version left it.
+void Raw(const HistoryLocation& where, const QStringList& statements) {
+    {
+        const bool postgres = where.IsPostgres();
+        QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("old"));
+        if (postgres) {
+            const QUrl url(where.postgresUrl);
+            db.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
+            db.setDatabaseName(url.path().mid(1));
+            db.setUserName(url.userName());
+        } else {
+            db.setDatabaseName(where.sqliteFile);
+        }
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : statements) QVERIFY2(q.exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+}
+}  // namespace
+
 void TestHistory::migratedFromEarlierSchemas() {
     QFETCH(bool, postgres);
     const QString id = postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -304,26 +335,9 @@ void TestHistory::migratedFromEarlierSchemas() {
                        "(5, 1, 'Chleb', 'A', 10000, 199)")};
     for (int version : {1, 2}) {
         const HistoryLocation where = Fresh(postgres);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                                        QStringLiteral("old"));
-            if (postgres) {
-                const QUrl url(where.postgresUrl);
-                db.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
-                db.setDatabaseName(url.path().mid(1));
-                db.setUserName(url.userName());
-            } else {
-                db.setDatabaseName(where.sqliteFile);
-            }
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            // The second schema kept equal figures once, but of one kind only:
-            // the two equal days (one of each kind) are both in its file.
-            QStringList sql = first + (version == 2 ? second : QStringList()) + downloads;
-            for (const QString& statement : sql) QVERIFY2(q.exec(statement), qPrintable(statement));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        // The second schema kept equal figures once, but of one kind only:
+        // the two equal days (one of each kind) are both in its file.
+        Raw(where, first + (version == 2 ? second : QStringList()) + downloads);
         SalesHistory h(where);
         QVERIFY2(h.Open(), qPrintable(h.Error()));
         QCOMPARE(h.SchemaVersion(), SalesHistory::kSchemaVersion);
@@ -338,6 +352,16 @@ void TestHistory::migratedFromEarlierSchemas() {
         QCOMPARE(h.Store(Download(QStringLiteral("R1"), QDateTime(QDate(2026, 11, 5), QTime(9, 0)),
                                   {SalesRecord(1, QStringLiteral("Chleb"), 'A', 10000, 199)})),
                  StoreResult::AlreadyStored);
+        if (version == 1) continue;
+        // The third schema: month sums where the sums to date are now.
+        Raw(where, {QStringLiteral("DROP TABLE sold_to_date"), QStringLiteral("UPDATE schema_version SET version = 3"),
+                    QStringLiteral("CREATE TABLE sold_months (month TEXT NOT NULL, register_unique TEXT NOT NULL, "
+                                   "number INTEGER NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL)")});
+        SalesHistory third(where);
+        QVERIFY2(third.Open(), qPrintable(third.Error()));
+        QCOMPARE(third.SchemaVersion(), SalesHistory::kSchemaVersion);
+        QCOMPARE(third.Sums({QDate(2026, 11, 1), QDate(2026, 11, 30), {}})[0].value, 1592);
+        QCOMPARE(third.Sums({QDate(2026, 11, 3), QDate(2026, 11, 4), {}})[0].value, 796);
     }
     // And an empty file gets the current schema.
     SalesHistory empty(Fresh(postgres));

@@ -38,7 +38,8 @@ QByteArray SalesRecord(int number, const QString& name, uint32_t quantity, uint3
     return r;
 }
 
-void Store(const QString& file, const QString& unique, const QDateTime& at, const QList<QByteArray>& records) {
+void Store(const QString& file, const QString& unique, const QDateTime& at, const QList<QByteArray>& records,
+           bool clear = false) {
     SalesHistory h(HistoryLocation{file, {}});
     QVERIFY(h.Open());
     SalesDownload d;
@@ -47,7 +48,9 @@ void Store(const QString& file, const QString& unique, const QDateTime& at, cons
     d.registerNumber = unique == QLatin1String("R2") ? 2 : 1;
     d.records = records;
     d.groups.insert(1, 1);
-    QCOMPARE(h.Store(d), StoreResult::Stored);
+    qint64 snapshot = 0;
+    QCOMPARE(h.Store(d, &snapshot), StoreResult::Stored);
+    if (clear) QVERIFY(h.MarkCleared(snapshot, at));
 }
 
 QList<qreal> Values(const QAbstractBarSeries* series) {
@@ -77,14 +80,14 @@ void TestHistoryWindow::init() {
     t_ = new TestServices;
     t_->clock.start = QDateTime(QDate(2026, 12, 10), QTime(12, 0));
     const QString file = t_->work.filePath(QStringLiteral("historia.sqlite"));
+    Store(file, QStringLiteral("R1"), QDateTime(QDate(2026, 11, 30), QTime(20, 0)),
+          {SalesRecord(2, QStringLiteral("Mleko"), 10000, 473)}, true);
     Store(file, QStringLiteral("R1"), QDateTime(QDate(2026, 12, 1), QTime(20, 0)),
           {SalesRecord(1, QStringLiteral("Chleb"), 20000, 398), SalesRecord(2, QStringLiteral("Mleko"), 10000, 473)});
     Store(file, QStringLiteral("R1"), QDateTime(QDate(2026, 12, 2), QTime(20, 0)),
           {SalesRecord(1, QStringLiteral("Chleb"), 10000, 199), SalesRecord(3, QStringLiteral("Żurek"), 0, 0)});
     Store(file, QStringLiteral("R2"), QDateTime(QDate(2026, 12, 2), QTime(21, 0)),
           {SalesRecord(3, QStringLiteral("Żurek"), 50000, 2495)});
-    Store(file, QStringLiteral("R1"), QDateTime(QDate(2026, 11, 30), QTime(20, 0)),
-          {SalesRecord(2, QStringLiteral("Mleko"), 10000, 473)});
     w_ = new THistoriaSprzedazy(t_->services);
     w_->show();
 }

@@ -392,6 +392,13 @@ void TestImage::plantedLinkIsNotFollowed() {
     QVERIFY(!QFileInfo(path).isSymLink());
     QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QVERIFY(image_.Usable());
+    // Planted after the image was made: opening it again refuses the link.
+    image_.Close();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(victim, path));
+    QVERIFY(!image_.Open(path));
+    QVERIFY(image_.WriteBytesAt(0, "xx") == false);
+    QCOMPARE(ReadFileBytes(victim), QByteArray("not yours"));
 }
 
 // A read that runs over either end gives what lies inside and zeros for the rest.
