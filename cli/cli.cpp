@@ -285,7 +285,10 @@ int RunCli(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelk-tuvo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.50"));
-    const QStringList arguments = QCoreApplication::arguments();
+    return RunCommand(QCoreApplication::arguments());
+}
+
+int RunCommand(const QStringList& arguments) {
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
         Write(stdout, Overview());

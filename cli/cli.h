@@ -114,3 +114,5 @@ int CommandClock(Cli& cli, const QStringList& arguments);
 int CommandHistory(Cli& cli, const QStringList& arguments);
 
 int RunCli(int argc, char** argv);
+// The same within a running application: the program's name, the command and its arguments.
+int RunCommand(const QStringList& arguments);

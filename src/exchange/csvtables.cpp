@@ -8,6 +8,7 @@
 #include "image/imagestore.h"
 #include "image/layout.h"
 #include "image/workimage.h"
+#include "tables/settingvalues.h"
 
 using namespace layout;
 
@@ -316,10 +317,29 @@ ParsedCsv ParseCsv(const QByteArray& file) {
                 return out;
             }
         }
-        out.records << CsvRecord{int(*number), slot};
+        out.records << CsvRecord{int(*number), slot, i + 1};
     }
     return out;
 }
+
+namespace {
+// What the register would refuse of a goods (a VAT rate it does not charge, a
+// group or packaging not programmed) is refused before anything is written.
+std::optional<QString> NotInDatabase(WorkImage& image, const QByteArray& slot) {
+    const char letter = slot.at(goods::kVat);
+    const QByteArray vat = image.ReadBytesAt(kVatRates.Offset(letter - 'A' + 1), kVatRates.recordSize);
+    const auto rate = VatRowFromValue(uint16_t(uint8_t(vat.at(1)) | uint8_t(vat.at(2)) << 8));
+    if (!rate || rate->state == VatState::Inactive)
+        return QStringLiteral("stawka PTU %1 nie jest aktywna w bazie.").arg(QLatin1Char(letter));
+    const int group = uint8_t(slot.at(goods::kGroup));
+    if (uint8_t(image.ReadBytesAt(kGroups.Offset(group), 1).at(0)) == 0)
+        return QStringLiteral("grupa %1 nie jest zaprogramowana w bazie.").arg(group);
+    const int packaging = uint8_t(slot.at(goods::kPackaging));
+    if (packaging != 0 && uint8_t(image.ReadBytesAt(kPackagings.Offset(packaging), 1).at(0)) == 0)
+        return QStringLiteral("opakowanie %1 nie jest zaprogramowane w bazie.").arg(packaging);
+    return std::nullopt;
+}
+}  // namespace
 
 ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file) {
     const ParsedCsv parsed = ParseCsv(file);
@@ -329,6 +349,12 @@ ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file) {
     out.skipped = parsed.skipped;
     if (!parsed.table || !parsed.error.isEmpty()) return out;
     const TableLayout& t = LayoutOf(*parsed.table);
+    if (*parsed.table == CsvTable::Goods)
+        for (const CsvRecord& r : parsed.records)
+            if (const std::optional<QString> why = NotInDatabase(image, r.slot)) {
+                out.error = LineError(r.line, *why);
+                return out;
+            }
     for (const CsvRecord& r : parsed.records)
         if (image.WriteBytesAt(t.area.Offset(r.number), r.slot)) ++out.written;
     return out;

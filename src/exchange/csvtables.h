@@ -46,6 +46,7 @@ ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file);
 struct CsvRecord {
     int number;
     QByteArray slot;  // the whole record
+    int line = 0;     // where the file gave it, counted from 1
 };
 struct ParsedCsv {
     std::optional<CsvTable> table;

@@ -238,6 +238,8 @@ bool SalesHistory::Open() {
         // Days are the shop's: the server takes times in the PC's own zone.
         const QByteArray zone = QTimeZone::systemTimeZoneId();
         if (!zone.isEmpty()) QSqlQuery(db).exec(QStringLiteral("SET TIME ZONE '%1'").arg(QString::fromLatin1(zone)));
+        // Compiling a period's query would take longer than running it.
+        QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
     } else {
         QSqlQuery wal(db);
         wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));  // a read-only file keeps its mode
@@ -748,6 +750,14 @@ bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values, QStri
     return false;
 }
 
+// By goods number, then register. Ordered here, not by the server: ordering
+// text by the locale's rules cost more than a whole period's query.
+void SortByGoods(QList<GoodsSum>& rows) {
+    std::sort(rows.begin(), rows.end(), [](const GoodsSum& a, const GoodsSum& b) {
+        return a.number != b.number ? a.number < b.number : a.registerUnique < b.registerUnique;
+    });
+}
+
 // register, number, quantity, value, name, group, VAT letter
 GoodsSum SumFrom(const QSqlQuery& q) {
     GoodsSum s;
@@ -801,10 +811,11 @@ QList<GoodsSum> SalesHistory::Sums(const HistoryQuery& query) {
         "SELECT e.reg, t.number, t.quantity - COALESCE(p.quantity, 0), t.value - COALESCE(p.value, 0), g.name, g.grp, "
         "g.vat FROM ends e JOIN sold_to_date t ON t.download_id = e.last LEFT JOIN sold_to_date p ON p.download_id = "
         "e.first AND p.number = t.number JOIN goods_seen g ON g.register_unique = e.reg AND g.number = t.number "
-        "WHERE t.quantity <> COALESCE(p.quantity, 0) OR t.value <> COALESCE(p.value, 0) ORDER BY t.number, e.reg")
+        "WHERE t.quantity <> COALESCE(p.quantity, 0) OR t.value <> COALESCE(p.value, 0)")
                             .arg(ends.join(QStringLiteral(", ")));
     if (!Run(q, sql, values, error_)) return out;
     while (q.next()) out << SumFrom(q);
+    SortByGoods(out);
     return out;
 }
 
@@ -839,8 +850,7 @@ QList<GoodsSum> SalesHistory::Unsold(const HistoryQuery& query, const QList<Good
     const QString where = RegisterFilter(QStringLiteral("g"), query.registers, values);
     // Every goods the registers ever reported, named as in its latest download.
     const QString sql = QStringLiteral(
-        "SELECT g.register_unique, g.number, 0, 0, g.name, g.grp, g.vat FROM goods_seen g WHERE %1 ORDER BY g.number, "
-        "g.register_unique")
+        "SELECT g.register_unique, g.number, 0, 0, g.name, g.grp, g.vat FROM goods_seen g WHERE %1")
                             .arg(where);
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!Run(q, sql, values, error_)) return out;
@@ -848,6 +858,7 @@ QList<GoodsSum> SalesHistory::Unsold(const HistoryQuery& query, const QList<Good
         const GoodsSum s = SumFrom(q);
         if (!sold.contains({s.registerUnique, s.number})) out << s;
     }
+    SortByGoods(out);
     return out;
 }
 

@@ -81,6 +81,9 @@ void TestCsv::roundTrip() {
     const CsvTable id = CsvTable(table);
     TestServices t;
     if (id == CsvTable::Goods) {
+        // What the goods name must be in the database for them to be taken back.
+        PutPcRecord(t.image, kGroupTable, 3);
+        PutPcRecord(t.image, kPackagingTable, 2);
         for (int n : {1, 7, 2000}) {
             GoodsFields g;
             g.number = n;
@@ -198,6 +201,13 @@ void TestCsv::registerRefusedValues_data() {
     QTest::newRow("flag 2") << QByteArray("2;Mleko;1,00;A;1;1;0;2;0;0") << QStringLiteral("wartość 2 jest poza zakresem 0-1.");
     QTest::newRow("HALO 10") << QByteArray("2;Mleko;1,00;A;1;1;0;0;0;10") << QStringLiteral("wartość 10 jest poza zakresem 0-9.");
     QTest::newRow("group 0") << QByteArray("2;Mleko;1,00;A;1;0;0;0;0;0") << QStringLiteral("wartość 0 jest poza zakresem 1-20.");
+    // A new database charges A-D and G, has group 1 and no packaging.
+    QTest::newRow("VAT inactive") << QByteArray("2;Mleko;1,00;F;1;1;0;0;0;0")
+                                  << QStringLiteral("stawka PTU F nie jest aktywna w bazie.");
+    QTest::newRow("group not programmed") << QByteArray("2;Mleko;1,00;A;1;7;0;0;0;0")
+                                          << QStringLiteral("grupa 7 nie jest zaprogramowana w bazie.");
+    QTest::newRow("packaging not programmed") << QByteArray("2;Mleko;1,00;A;1;1;9;0;0;0")
+                                              << QStringLiteral("opakowanie 9 nie jest zaprogramowane w bazie.");
 }
 
 void TestCsv::registerRefusedValues() {
