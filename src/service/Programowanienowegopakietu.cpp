@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/clock.h"
+#include "common/prompts.h"
 #include "link/registerlink.h"
 #include "printing/Printer.h"
 #include "printing/goodslist.h"
@@ -77,6 +78,7 @@ void TProgramowanieNowegoPakietu::ButtonStartClick() {
     if (ticked.isEmpty()) return;
     TransferRun run(this, ButtonAnuluj);
     if (!run) return;
+    const QList<BenchStep> order = BenchStepOrder();
     ButtonAnuluj->setEnabled(true);
     bench_ = BenchRun{};
     // Within a step too (the goods records), so "Anuluj" answers at once.
@@ -84,16 +86,33 @@ void TProgramowanieNowegoPakietu::ButtonStartClick() {
     ranAt_ = s_.clock.Now();
     for (int i = 0; i < Steps.size(); ++i)
         Show(i, ticked.contains(i) ? StepResult{} : StepResult{StepState::NotRun, QStringLiteral("nie zaznaczono")});
-    const QList<BenchStep> order = BenchStepOrder();
-    bool stopped = false;
+    bool stopped = false, asked = false, declined = false;
     for (int i : ticked) {
         if (s_.link.CancelRequested()) {
             Show(i, {StepState::Cancelled, {}});
             continue;
         }
-        if (stopped) {
-            Show(i, {StepState::NotRun, {}});
+        if (stopped || declined) {
+            Show(i, {StepState::NotRun, declined ? QStringLiteral("nie potwierdzono") : QString()});
             continue;
+        }
+        if (!asked && !BenchWrites({order[i]}, s_.image, {}, s_.clock.Now()).isEmpty()) {
+            // Nothing is written before the technician has seen all the run
+            // will write: the port and memory tests only read, and the rates
+            // go into fiscal memory for good, so their count so far is shown.
+            asked = true;
+            QList<BenchStep> rest;
+            for (int j : ticked)
+                if (j >= i) rest << order[j];
+            const bool fiscal = rest.contains(BenchStep::Vat);
+            std::optional<RegisterInformation> info = bench_.info;
+            if (fiscal && !info) info = ReadInformation(s_.link);
+            const QString question = BenchQuestion(BenchWrites(rest, s_.image, info, s_.clock.Now()), fiscal);
+            if (s_.prompts.Ask(question, PromptButtons::YesNo, PromptIcon::Warning) != PromptAnswer::Yes) {
+                declined = true;
+                Show(i, {StepState::NotRun, QStringLiteral("nie potwierdzono")});
+                continue;
+            }
         }
         Show(i, {StepState::Running, {}});
         run.Progress({}, true);  // paints the state and lets "Anuluj" be pressed
@@ -110,6 +129,7 @@ void TProgramowanieNowegoPakietu::ButtonStartClick() {
     QString outcome = t.failed ? QStringLiteral("Kroków z błędem: %1").arg(t.failed)
                                : QStringLiteral("Wszystkie wykonane kroki zaliczone.");
     if (t.cancelled) outcome = QStringLiteral("Przerwano.") + (t.failed ? QLatin1Char(' ') + outcome : QString());
+    if (declined) outcome = QStringLiteral("Nie potwierdzono: nic nie zapisano w kasie.");
     LabelWynik->setText(outcome);
 }
 

@@ -15,6 +15,7 @@
 #include "link/portsettings.h"
 #include "link/registerlink.h"
 #include "sync/tablesync.h"
+#include "tables/settingvalues.h"
 
 using namespace layout;
 
@@ -159,15 +160,36 @@ StepResult CurrencyStep(RegisterLink& link, WorkImage& image) {
     return Pass(symbol + QStringLiteral(" od ") + today.toString(Qt::ISODate));
 }
 
+// Why the register's goods n is not the bench's to write or delete: it has
+// sold (its counters would be lost) or is another goods (another name).
+QString NotTestGoods(WorkImage& image, const BenchRun& run, int n) {
+    if (!run.goods.Present(n)) return {};
+    const QByteArray r = run.goods.Record(n);
+    if (Long(r.constData() + reggoods::kQuantitySold) != 0 || Long(r.constData() + reggoods::kValueSold) != 0)
+        return QStringLiteral("%1 (ma sprzedaż)").arg(n);
+    if (r.mid(reggoods::kName, goods::kNameWidth) != TestGoodsRecord(image, n).mid(goods::kName, goods::kNameWidth))
+        return QStringLiteral("%1 (inna nazwa)").arg(n);
+    return {};
+}
+
 StepResult TestGoodsStep(RegisterLink& link, WorkImage& image, BenchRun& run) {
+    // A customer's goods at 1-5 keeps its place: the register is read first.
+    if (!ReadGoods(link, run)) return Fail(QStringLiteral("nie odczytano bazy towarowej z kasy"));
+    QStringList left;
+    QList<TickedRow> goods;
+    for (int n = 1; n <= kTestGoods; ++n) {
+        const QString why = NotTestGoods(image, run, n);
+        if (why.isEmpty())
+            goods << TickedRow{n - 1, n};
+        else
+            left << why;
+    }
     // Written as the goods synchronization writes, from records the image may
     // not hold (a made-up test goods).
     WriteRules rules = GoodsMember().writing;
     rules.frame = [](WorkImage& image, uint16_t frame, int n, uint8_t confirm) {
         return RecordFrame(RecordTable::Goods, frame, n, TestGoodsRecord(image, n), confirm);
     };
-    QList<TickedRow> goods;
-    for (int n = 1; n <= kTestGoods; ++n) goods << TickedRow{n - 1, n};
     QString failure;
     WriteEvents events;
     events.answered = [&](const TickedRow& t, const Answer& a) {
@@ -177,9 +199,11 @@ StepResult TestGoodsStep(RegisterLink& link, WorkImage& image, BenchRun& run) {
     const WriteOutcome out = WriteRecords(link, image, rules, goods, 0, false, events);
     if (!failure.isEmpty()) return Fail(failure);
     // Those sent stay in the register until a deletion is run.
-    if (link.CancelRequested()) return Cancelled(QStringLiteral("wysłano towarów: %1 z %2").arg(out.accepted).arg(kTestGoods));
-    if (!ReadGoods(link, run)) return Fail(QStringLiteral("nie odczytano bazy towarowej z kasy"));
-    for (int n = 1; n <= kTestGoods; ++n) {
+    if (link.CancelRequested())
+        return Cancelled(QStringLiteral("wysłano towarów: %1 z %2").arg(out.accepted).arg(goods.size()));
+    if (!goods.isEmpty() && !ReadGoods(link, run)) return Fail(QStringLiteral("nie odczytano bazy towarowej z kasy"));
+    for (const TickedRow& t : goods) {
+        const int n = t.number;
         if (!run.goods.Present(n)) return Fail(QStringLiteral("towaru %1 nie ma w kasie").arg(n));
         const QByteArray sent = TestGoodsRecord(image, n);
         const QByteArray read = PcRecordFromRegister(GoodsMember(), run.goods.Record(n));
@@ -187,19 +211,24 @@ StepResult TestGoodsStep(RegisterLink& link, WorkImage& image, BenchRun& run) {
             return Fail(QStringLiteral("towar %1 odczytany z kasy różni się od wysłanego (").arg(n) +
                         FirstDifference(sent, read) + QLatin1Char(')'));
     }
-    return Pass(QStringLiteral("zaprogramowano i odczytano 5 towarów"));
+    const QString done = QStringLiteral("zaprogramowano i odczytano towarów: %1").arg(goods.size());
+    return Pass(left.isEmpty() ? done : done + QStringLiteral("; pozostawiono towary kasy: ") + left.join(QStringLiteral(", ")));
 }
 
-// Only the register's goods that are the test goods (the same name) are
-// deleted: a real goods that happens to hold number 1-5 stays.
+// Only the register's goods that are the test goods (the same name, never
+// sold) are deleted: a real goods that happens to hold number 1-5 stays.
 StepResult DeleteStep(RegisterLink& link, WorkImage& image, BenchRun& run) {
     if (!run.goodsRead && !ReadGoods(link, run)) return Fail(QStringLiteral("nie odczytano bazy towarowej z kasy"));
     QList<int> ours;
-    for (int n = 1; n <= kTestGoods; ++n)
-        if (run.goods.Present(n) &&
-            run.goods.Record(n).mid(reggoods::kName, goods::kNameWidth) ==
-                TestGoodsRecord(image, n).mid(goods::kName, goods::kNameWidth))
+    QStringList left;
+    for (int n = 1; n <= kTestGoods; ++n) {
+        if (!run.goods.Present(n)) continue;
+        const QString why = NotTestGoods(image, run, n);
+        if (why.isEmpty())
             ours << n;
+        else
+            left << why;
+    }
     // Deleted as the goods synchronization deletes; a refusal is the step's
     // result, not a message of its own.
     DeleteRules rules = GoodsMember().deleting;
@@ -213,7 +242,8 @@ StepResult DeleteStep(RegisterLink& link, WorkImage& image, BenchRun& run) {
     if (!ReadGoods(link, run)) return Fail(QStringLiteral("nie odczytano bazy towarowej z kasy"));
     for (int n : ours)
         if (run.goods.Present(n)) return Fail(QStringLiteral("towar %1 jest nadal w kasie").arg(n));
-    return Pass(QStringLiteral("usunięto towarów: %1").arg(ours.size()));
+    const QString done = QStringLiteral("usunięto towarów: %1").arg(ours.size());
+    return Pass(left.isEmpty() ? done : done + QStringLiteral("; pozostawiono towary kasy: ") + left.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -271,6 +301,54 @@ StepResult RunBenchStep(RegisterLink& link, WorkImage& image, BenchStep step, Be
     // the board: the technician stopped it.
     if (r.state == StepState::Failed && link.CancelRequested()) return Cancelled({});
     return r;
+}
+
+QStringList BenchWrites(const QList<BenchStep>& steps, WorkImage& image, const std::optional<RegisterInformation>& info,
+                        const QDateTime& now) {
+    QStringList out;
+    for (BenchStep step : steps) switch (step) {
+            case BenchStep::Port:
+            case BenchStep::Memory: break;
+            case BenchStep::Header: out << QStringLiteral("nagłówek paragonu z bazy serwisowej"); break;
+            case BenchStep::Clock:
+                out << QStringLiteral("zegar kasy: ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+                break;
+            case BenchStep::Currency:
+                out << QStringLiteral("zmianę waluty ewidencyjnej na %1 od %2")
+                           .arg(FromCp1250(image.ReadBytesAt(kRecordCurrency, 3)).trimmed(),
+                                now.date().toString(Qt::ISODate));
+                break;
+            case BenchStep::Vat: {
+                QStringList rates;
+                const QByteArray vat = image.ReadBytesAt(kVatTable, kVatTableSize);
+                for (int i = 0; i < 7; ++i) {
+                    const auto row = VatRowFromValue(Word(vat.constData() + 3 * i + 1));
+                    const QString letter(QLatin1Char(char('A' + i)));
+                    if (!row) rates << letter + QStringLiteral(" ?");
+                    else if (row->state == VatState::Taxed) rates << letter + QLatin1Char(' ') + row->text + QLatin1Char('%');
+                    else if (row->state == VatState::Exempt) rates << letter + QStringLiteral(" zw.");
+                }
+                const QString writes = info ? info->Text(InfoField::VatRateWrites).trimmed() : QString();
+                out << QStringLiteral("stawki PTU do pamięci fiskalnej (%1); zapisów stawek w pamięci fiskalnej "
+                                      "dotąd: %2")
+                           .arg(rates.join(QStringLiteral(", ")),
+                                writes.isEmpty() ? QStringLiteral("nie odczytano") : writes);
+                break;
+            }
+            case BenchStep::TestGoods:
+                out << QStringLiteral("towary testowe 1-5 (towary kasy o tych numerach, które mają sprzedaż lub "
+                                      "inną nazwę, zostaną pominięte)");
+                break;
+            case BenchStep::DeleteTestGoods: out << QStringLiteral("usunięcie towarów testowych z kasy"); break;
+        }
+    return out;
+}
+
+QString BenchQuestion(const QStringList& writes, bool fiscal) {
+    QString text = QStringLiteral("Start zapisze w kasie:\n");
+    for (const QString& w : writes) text += QStringLiteral("– ") + w + QLatin1Char('\n');
+    if (fiscal) text += QStringLiteral("Zapisu stawek PTU w pamięci fiskalnej nie można cofnąć.\n");
+    return text + QStringLiteral("Kontynuować?");
 }
 
 BenchTally TallyOf(const QList<StepResult>& results) {

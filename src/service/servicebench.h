@@ -55,6 +55,15 @@ StepResult RunBenchStep(RegisterLink& link, WorkImage& image, BenchStep step, Be
 // empty "TEST n" at 1,00 in group 1 with the first VAT rate the database has.
 QByteArray TestGoodsRecord(WorkImage& image, int n);
 
+// What a run of these steps will write into the register, one line each (the
+// VAT rates with the register's count of fiscal VAT writes so far, when the
+// information record was read); none for steps that only read.
+QStringList BenchWrites(const QList<BenchStep>& steps, WorkImage& image, const std::optional<RegisterInformation>& info,
+                        const QDateTime& now);
+// The question asked before a run that writes: the writes listed, and a word
+// that the fiscal memory keeps the rates for good.
+QString BenchQuestion(const QStringList& writes, bool fiscal);
+
 // What the results of a run add up to: the window and the record say the same.
 struct BenchTally {
     int failed = 0;

@@ -30,6 +30,7 @@ private slots:
     void refusedVatStopsUnlessContinued();
     void serviceGoodsUsedAndForeignGoodsKept();
     void cancelDuringTestGoods();
+    void nothingWrittenUnconfirmedAndSoldGoodsKept();
     void memoryTestReadsTheShortLayout();
     void portThatCannotBeUsed();
 };
@@ -66,7 +67,20 @@ void TestServiceBench::fullRunPassesAndLeavesNoTestGoods() {
     QCOMPARE(w.States[5]->text(), QStringLiteral("zaliczony: stawki PTU odczytane z kasy zgodne z wysłanymi"));
     QCOMPARE(w.States[7]->text(), QStringLiteral("zaliczony: usunięto towarów: 5"));
     QCOMPARE(w.LabelWynik->text(), QStringLiteral("Wszystkie wykonane kroki zaliczone."));
-    QVERIFY(f.t.prompts.Texts().isEmpty());
+    // One question, after the tests that only read, listing every write.
+    QCOMPARE(f.t.prompts.Texts(),
+             QStringList{QStringLiteral(
+                 "Start zapisze w kasie:\n"
+                 "– nagłówek paragonu z bazy serwisowej\n"
+                 "– zegar kasy: 2026-12-10 12:00\n"
+                 "– zmianę waluty ewidencyjnej na PLN od 2026-12-10\n"
+                 "– stawki PTU do pamięci fiskalnej (A 23.00%, B 8.00%, C 0.00%, D 5.00%, G zw.); zapisów stawek w "
+                 "pamięci fiskalnej dotąd: 0\n"
+                 "– towary testowe 1-5 (towary kasy o tych numerach, które mają sprzedaż lub inną nazwę, zostaną "
+                 "pominięte)\n"
+                 "– usunięcie towarów testowych z kasy\n"
+                 "Zapisu stawek PTU w pamięci fiskalnej nie można cofnąć.\n"
+                 "Kontynuować?")});
     h.sim.WithState([&](SimState& s) {
         for (int n = 1; n <= 5; ++n) QVERIFY(!s.goods.Present(n));
         QCOMPARE(s.header, header);
@@ -146,7 +160,7 @@ void TestServiceBench::serviceGoodsUsedAndForeignGoodsKept() {
     w.Steps[6]->setChecked(false);
     w.Steps[7]->setChecked(true);
     w.ButtonStart->click();
-    QCOMPARE(w.States[7]->text(), QStringLiteral("zaliczony: usunięto towarów: 4"));
+    QCOMPARE(w.States[7]->text(), QStringLiteral("zaliczony: usunięto towarów: 4; pozostawiono towary kasy: 3 (inna nazwa)"));
     h.sim.WithState([](SimState& s) {
         QVERIFY(s.goods.Present(3));
         for (int n : {1, 2, 4, 5}) QVERIFY(!s.goods.Present(n));
@@ -178,7 +192,7 @@ void TestServiceBench::cancelDuringTestGoods() {
         if (frame.size() == 78) goods << frame;
     QCOMPARE(goods.size(), 3);
     QCOMPARE(Word(goods[2].constData() + 4), 3 | 0x8000);
-    QCOMPARE(h.Received('T').size(), 3);  // no read back, no deletion
+    QCOMPARE(h.Received('T').size(), 4);  // the read before them; no read back, no deletion
     QVERIFY(w.RecordLines().contains(QStringLiteral("Wynik: przerwano")));
     // The goods left behind go with a run of the deletion alone.
     for (int i = 0; i < 7; ++i) w.Steps[i]->setChecked(false);
@@ -186,6 +200,51 @@ void TestServiceBench::cancelDuringTestGoods() {
     QCOMPARE(w.States[7]->text(), QStringLiteral("zaliczony: usunięto towarów: 3"));
     h.sim.WithState([](SimState& s) {
         for (int n = 1; n <= 5; ++n) QVERIFY(!s.goods.Present(n));
+    });
+}
+
+// Answered "Nie", the run writes nothing: the read-only tests ran, the rest
+// did not. A goods at number 3 that has sold is neither overwritten by a test
+// goods nor deleted, even under a test goods' name.
+void TestServiceBench::nothingWrittenUnconfirmedAndSoldGoodsKept() {
+    GuiFixture f;
+    SimHarness& h = f.Connect();
+    const QByteArray sold = RegisterGoods(3, QStringLiteral("TEST 3"), 'A', 100, {}, 1, 20000, 200);
+    QByteArray vat, header;
+    h.sim.WithState([&](SimState& s) {
+        s.goods.Set(3, sold);
+        vat = s.vat;
+        header = s.header;
+    });
+    TProgramowanieNowegoPakietu w(f.t.services);
+    f.t.prompts.answers.push_back(PromptAnswer::No);
+    w.ButtonStart->click();
+    QCOMPARE(w.Results()[0].state, StepState::Passed);
+    QCOMPARE(w.Results()[1].state, StepState::Passed);
+    for (int i = 2; i < 8; ++i) QCOMPARE(w.States[i]->text(), QStringLiteral("nie wykonano: nie potwierdzono"));
+    QCOMPARE(w.LabelWynik->text(), QStringLiteral("Nie potwierdzono: nic nie zapisano w kasie."));
+    h.sim.WithState([&](SimState& s) {
+        QCOMPARE(s.vat, vat);
+        QCOMPARE(s.vatWrites, 0);
+        QCOMPARE(s.header, header);
+        QVERIFY(s.newRecordCurrency.isEmpty());
+        QCOMPARE(s.clockOffsetSecs, 0);
+        QCOMPARE(s.goods.Record(3), sold);
+        QVERIFY(!s.goods.Present(1));
+    });
+
+    for (int i = 0; i < 6; ++i) w.Steps[i]->setChecked(false);
+    w.ButtonStart->click();
+    QCOMPARE(f.t.prompts.Texts().last(),
+             QStringLiteral("Start zapisze w kasie:\n– towary testowe 1-5 (towary kasy o tych numerach, które mają "
+                            "sprzedaż lub inną nazwę, zostaną pominięte)\n– usunięcie towarów testowych z kasy\n"
+                            "Kontynuować?"));
+    QCOMPARE(w.States[6]->text(),
+             QStringLiteral("zaliczony: zaprogramowano i odczytano towarów: 4; pozostawiono towary kasy: 3 (ma sprzedaż)"));
+    QCOMPARE(w.States[7]->text(), QStringLiteral("zaliczony: usunięto towarów: 4; pozostawiono towary kasy: 3 (ma sprzedaż)"));
+    h.sim.WithState([&](SimState& s) {
+        QCOMPARE(s.goods.Record(3), sold);
+        for (int n : {1, 2, 4, 5}) QVERIFY(!s.goods.Present(n));
     });
 }
 
