@@ -19,7 +19,7 @@ const char* const kCommands[] = {"find",   "info",   "sales",  "backup", "progra
                                  "export", "report", "clock",  "history", "--help", "nie-ma"};
 
 QString Sandbox() {
-    static QTemporaryDir dir;
+    static FuzzDir dir;
     static bool ready = false;
     if (!ready) {
         ready = true;

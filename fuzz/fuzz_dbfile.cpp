@@ -10,7 +10,7 @@
 
 namespace {
 struct Files {
-    QTemporaryDir dir;
+    FuzzDir dir;
     WorkImage image;
     QString In() const { return dir.path() + QStringLiteral("/in.zkf"); }
     QString Out() const { return dir.path() + QStringLiteral("/out.zkf"); }

@@ -17,7 +17,7 @@ using namespace layout;
 
 namespace {
 struct Store {
-    QTemporaryDir dir;
+    FuzzDir dir;
     WorkImage image;
     RegisterGoodsMirror mirror;
     Store() {

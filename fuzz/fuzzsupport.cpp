@@ -1,11 +1,23 @@
 #include "link/wire.h"
 #include "fuzzsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+
+namespace {
+QString FuzzDirTemplate() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/tuvo-fuzz-XXXXXX");
+}
+}  // namespace
+
+FuzzDir::FuzzDir() : QTemporaryDir(FuzzDirTemplate()) {}
 
 FuzzLine::FuzzLine() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);

@@ -11,6 +11,14 @@
 #include "common/prompts.h"
 #include "link/registerlink.h"
 
+// A temporary folder in memory where the machine has one (/dev/shm): the
+// files a target writes are synced as the program syncs them, and a disk
+// would make each input wait for it.
+class FuzzDir : public QTemporaryDir {
+public:
+    FuzzDir();
+};
+
 // abort() when a property the target checks does not hold.
 inline void Require(bool condition) {
     if (!condition) std::abort();
@@ -53,6 +61,6 @@ public:
     void Clear();
 
 private:
-    QTemporaryDir dir_;
+    FuzzDir dir_;
     int master_ = -1;
 };
