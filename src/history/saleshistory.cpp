@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
@@ -238,8 +239,10 @@ bool SalesHistory::Open() {
         // Days are the shop's: the server takes times in the PC's own zone.
         const QByteArray zone = QTimeZone::systemTimeZoneId();
         if (!zone.isEmpty()) QSqlQuery(db).exec(QStringLiteral("SET TIME ZONE '%1'").arg(QString::fromLatin1(zone)));
-        // Compiling a period's query would take longer than running it.
+        // A period's query is short: compiling it, or sharing it among
+        // workers, would take longer than running it.
         QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
+        QSqlQuery(db).exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     } else {
         QSqlQuery wal(db);
         wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));  // a read-only file keeps its mode
@@ -250,8 +253,9 @@ bool SalesHistory::Open() {
 }
 
 namespace {
-// Each register's goods as its latest snapshot names them: the sums and the
-// unsold goods are named without reading the snapshots.
+// Each register's goods as its latest snapshot names them (last_download: the
+// snapshot that last named it so): the sums and the unsold goods are named
+// without reading the snapshots.
 QString GoodsSeenTable() {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS goods_seen (register_unique TEXT NOT NULL, number INTEGER NOT "
                           "NULL, last_download BIGINT NOT NULL, name TEXT NOT NULL, grp INTEGER, vat TEXT NOT NULL, "
@@ -636,9 +640,12 @@ StoreResult SalesHistory::Store(const SalesDownload& d, qint64* snapshot) {
     q.finish();
 
     if (!numbers.isEmpty()) {
-        const QString kSeenAgain = QStringLiteral(" ON CONFLICT (register_unique, number) DO UPDATE SET last_download = "
-                                                  "excluded.last_download, name = excluded.name, grp = excluded.grp, "
-                                                  "vat = excluded.vat");
+        // Rewritten only when named anew: a row rewritten with every download
+        // would leave the server a dead copy of each goods a day to step over.
+        const QString kSeenAgain = QStringLiteral(
+            " ON CONFLICT (register_unique, number) DO UPDATE SET last_download = excluded.last_download, name = "
+            "excluded.name, grp = excluded.grp, vat = excluded.vat WHERE goods_seen.name IS DISTINCT FROM excluded.name "
+            "OR goods_seen.grp IS DISTINCT FROM excluded.grp OR goods_seen.vat IS DISTINCT FROM excluded.vat");
         if (postgres_) {
             // One statement for the whole snapshot: a round trip per row would
             // make a shop wait a quarter of a second per download.
@@ -739,7 +746,9 @@ QString Where(const HistoryQuery& q, QVariantList& values) {
 }
 
 bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values, QString& error) {
-    query.setForwardOnly(true);
+    // Forward only, SQLite keeps no copy of the rows read; the PostgreSQL
+    // driver would fetch them one round of its client library each.
+    query.setForwardOnly(query.driver()->dbmsType() != QSqlDriver::PostgreSQL);
     if (!query.prepare(sql)) {
         error = query.lastError().text();
         return false;
