@@ -216,12 +216,12 @@ int Unfinished(Cli& cli, const QString& what) {
 int AnswerExit(Cli& cli, const Answer& a, const QString& check = QString()) {
     if (a.Accepted()) return ExitDone;
     if (a.kind == AnswerKind::Refused) {
-        if (!a.told) cli.prompts.Message(RegisterErrorMessage(a.errorCode), {}, PromptIcon::Error);
+        if (!a.told) cli.prompts.Message(RegisterErrorMessage(a.errorCode) + RefusalAdvice(a.errorCode), {}, PromptIcon::Error);
         return ExitRefused;
     }
     if (a.kind == AnswerKind::Stopped) return ExitRefused;
     // The link's words for it, as the windows say it.
-    const QString why = AnswerMessage(a, check);
+    const QString why = AnswerMessage(a, cli.link, check);
     if (!why.isEmpty() && !cli.link.Lost()) cli.prompts.Message(why, {}, PromptIcon::Error);
     return a.kind == AnswerKind::Unconfirmed ? ExitUnconfirmed : ExitNoRegister;
 }
@@ -391,7 +391,7 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
             if (a.kind == AnswerKind::Unconfirmed) {
                 if (!cli.link.Lost()) cli.prompts.Message(SalesClearUnconfirmed(), {}, PromptIcon::Error);
             } else if (a.Sent()) {
-                const QString why = AnswerMessage(a);
+                const QString why = AnswerMessage(a, cli.link);
                 cli.prompts.Message(QStringLiteral("Sprzedaż nie została skasowana.") +
                                         (why.isEmpty() ? QString() : QLatin1Char('\n') + why),
                                     {}, PromptIcon::Error);

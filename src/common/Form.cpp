@@ -172,7 +172,7 @@ bool TForm::TellOutcome(const Answer& a, const QString& accepted, const QString&
     }
     // The waiting reader has shown a refusal itself.
     if (a.kind == AnswerKind::Refused && a.told) return false;
-    const QString message = AnswerMessage(a, check);
+    const QString message = AnswerMessage(a, s_.link, check);
     if (!message.isEmpty()) s_.prompts.Message(message);
     return false;
 }

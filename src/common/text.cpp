@@ -55,3 +55,11 @@ bool PolishLess(const QString& a, const QString& b) {
     }();
     return collator.compare(a, b) < 0;
 }
+
+QString CountOf(qint64 n, const char* one, const char* few, const char* many) {
+    const qint64 tens = n % 100, units = n % 10;
+    const char* noun = n == 1                                               ? one
+                       : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few
+                                                                             : many;
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(noun);
+}

@@ -19,3 +19,8 @@ QString OnlyCp1250(const QString& text);
 // Alphabetical order of Polish names whatever the system's locale: Ł after L,
 // Ś after S, Ż after Z.
 bool PolishLess(const QString& a, const QString& b);
+
+// A count with its noun in the Polish form the count takes: `one` for 1
+// ("towar"), `few` for 2-4, 22-24, … but not 12-14 ("towary"), `many` for the
+// rest ("towarów"). "2 towary", "5 towarów", "22 towary".
+QString CountOf(qint64 n, const char* one, const char* few, const char* many);

@@ -96,7 +96,7 @@ void TKopiaPamieciPodrecznej::Button1Click() {
     else if (out.complete)
         s_.prompts.Message(QStringLiteral("Pamięć podręczna zapisana do pliku '") + name + QStringLiteral("'.") + skipped);
     else if (out.errorCode)
-        s_.prompts.Message(RegisterErrorMessage(out.errorCode));
+        s_.prompts.Message(RegisterErrorMessage(out.errorCode) + RefusalAdvice(out.errorCode));
     else if (!s_.link.Lost())  // a lost port has told the user already
         s_.prompts.Message(QStringLiteral("Błąd transmisji. Zapisano %1 z %2 pakietów.").arg(out.packets).arg(kCachePackets) +
                            skipped);

@@ -432,7 +432,7 @@ void TProgramowanieTowarow::ShowSendAnswer(const Answer& answer, bool sayAccepte
     }
     // The register's reason tells sales on the goods from a bad barcode, and a
     // refusal from silence; a frame that never went out the link has told.
-    const QString why = AnswerMessage(answer);
+    const QString why = AnswerMessage(answer, s_.link);
     if (why.isEmpty()) return;
     s_.prompts.Message(QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!") + QLatin1Char('\n') + why);
 }

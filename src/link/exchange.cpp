@@ -61,14 +61,19 @@ QString UnconfirmedReason(int ack) {
 }
 }  // namespace
 
-QString AnswerMessage(AnswerKind kind, int errorCode, const QString& check, int ack) {
+QString AnswerMessage(AnswerKind kind, int errorCode, const RegisterLink& link, const QString& check, int ack) {
+    const QString line = QStringLiteral("\nSprawdź kabel i prędkość transmisji (Komunikacja → Parametry transmisji), "
+                                        "potem powtórz.");
     switch (kind) {
-        case AnswerKind::Refused: return RegisterErrorMessage(errorCode);
-        case AnswerKind::NoAnswer: return QStringLiteral("Brak komunikacji");
-        case AnswerKind::Rejected: return QStringLiteral("Wystąpił błąd transmisji.");
-        case AnswerKind::Busy: return QStringLiteral("Kasa jest zajęta. Zapis nie został przyjęty.");
+        case AnswerKind::Refused: return RegisterErrorMessage(errorCode) + RefusalAdvice(errorCode);
+        case AnswerKind::NoAnswer: return QStringLiteral("Brak komunikacji\n") + SilenceAdvice(link);
+        case AnswerKind::Rejected: return QStringLiteral("Wystąpił błąd transmisji.") + line;
+        case AnswerKind::Busy:
+            return QStringLiteral("Kasa jest zajęta. Zapis nie został przyjęty.\nZaczekaj, aż kasa skończy drukowanie "
+                                  "lub inną operację, i powtórz.");
         case AnswerKind::Damaged:
-            return QStringLiteral("Odpowiedź kasy nadeszła uszkodzona (błędna suma kontrolna) i nie została przyjęta.");
+            return QStringLiteral("Odpowiedź kasy nadeszła uszkodzona (błędna suma kontrolna) i nie została przyjęta.") +
+                   line;
         case AnswerKind::Unconfirmed:
             return UnconfirmedReason(ack) + QStringLiteral("\nNie wiadomo, czy kasa wykonała polecenie - ") +
                    (check.isEmpty() ? QStringLiteral("sprawdź to w kasie") : check) +

@@ -75,9 +75,13 @@ QString AnswerText(AnswerKind kind);
 // before repeating an unconfirmed command. Empty when there is nothing to add
 // (accepted, nothing sent, the port lost: the link has told that).
 // `ack`: the AckResult that left an unconfirmed command unconfirmed.
-QString AnswerMessage(AnswerKind kind, int errorCode, const QString& check = QString(), int ack = -1);
-inline QString AnswerMessage(const Answer& answer, const QString& check = QString()) {
-    return AnswerMessage(answer.kind, answer.errorCode, check, answer.ack);
+// Each but an acceptance says on a line of its own what to do: for a refusal
+// of a common code, what the register wants; for silence, what to check, with
+// the port and address in use (`link`).
+QString AnswerMessage(AnswerKind kind, int errorCode, const RegisterLink& link, const QString& check = QString(),
+                      int ack = -1);
+inline QString AnswerMessage(const Answer& answer, const RegisterLink& link, const QString& check = QString()) {
+    return AnswerMessage(answer.kind, answer.errorCode, link, check, answer.ack);
 }
 // Notes an exchange in the link's transfer log (when it has one).
 // `address`: the frame's own, when it names one (a probe's query).

@@ -142,7 +142,7 @@ Reply ReadReply(RegisterLink& link, int length, bool announceEmpty, bool tell, b
     const int k = int(taken.bytes.size());
     if (taken.state == FrameState::Short) {
         // A lost port has told the user already.
-        if (!link.Lost()) say(QStringLiteral("Brak komunikacji."));
+        if (!link.Lost()) say(QStringLiteral("Brak komunikacji.\n") + SilenceAdvice(link));
         return result(ReplyStop);
     }
     if (taken.state == FrameState::Damaged) {
@@ -167,7 +167,7 @@ Reply ReadReply(RegisterLink& link, int length, bool announceEmpty, bool tell, b
     }
     if (k != length && k != alternative) {
         // A status or control frame that answers nothing asked for.
-        say(QStringLiteral("Brak komunikacji."));
+        say(QStringLiteral("Brak komunikacji.\n") + SilenceAdvice(link));
         return result(ReplyStop);
     }
     if (FrameNumber(rx) & LastFrameFlag) {

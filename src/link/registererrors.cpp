@@ -1,6 +1,8 @@
 #include "link/registererrors.h"
 
 #include "common/prompts.h"
+#include "link/portpath.h"
+#include "link/registerlink.h"
 
 namespace {
 
@@ -139,4 +141,47 @@ QString RegisterErrorMessage(int code) {
     return QStringLiteral("Błąd ") + QString::number(code) + QStringLiteral(": ") + RegisterErrorText(code);
 }
 
-void ShowRegisterError(Prompts& prompts, int code) { prompts.Message(RegisterErrorMessage(code)); }
+QString RefusalAdvice(int code) {
+    const char* advice = nullptr;
+    switch (code) {
+        case 1: case 2: case 3: case 4:
+            advice = "Kasa odebrała ramkę z błędem: sprawdź kabel i prędkość transmisji (Komunikacja → Parametry "
+                     "transmisji), potem powtórz.";
+            break;
+        case 5: case 19: case 29: case 32: case 34: case 37: case 40:
+            advice = "Kasa ma już rekord o tej nazwie pod innym numerem: zmień nazwę albo porównaj bazę z kasą "
+                     "(Komunikacja z kasą → Programowanie bazy …).";
+            break;
+        case 7: advice = "Zaprogramuj w kasie tę stawkę PTU (Stawki PTU) albo wybierz stawkę aktywną."; break;
+        case 9: case 111: advice = "Najpierw wyślij do kasy grupy towarowe, potem powtórz."; break;
+        case 10: advice = "Najpierw wyślij do kasy opakowania, potem powtórz."; break;
+        case 77: advice = "Wykonaj w kasie raport dobowy, potem powtórz."; break;
+        case 83: case 87:
+            advice = "Kasa nie cofa daty: sprawdź datę i godzinę ustawione w komputerze.";
+            break;
+        case 84: case 101:
+            advice = "Pamięć fiskalna nie przyjmie kolejnej zmiany. Skontaktuj się z serwisem kasy.";
+            break;
+        case 86: advice = "Zaprogramuj tego kasjera w kasie (Kasjerzy), potem powtórz."; break;
+        case 91: case 96: case 103: case 104: case 105: case 106: case 107:
+            advice = "Rekord ma sprzedaż od ostatniego zerowania: wykonaj raport zerujący (Wykonywanie raportów), "
+                     "potem powtórz.";
+            break;
+        case 97:
+            advice = "To polecenie kasa wykona tylko w trybie serwisowym, który włącza serwisant kasy. Wezwij serwis "
+                     "albo, jeśli nim jesteś, włącz w kasie tryb serwisowy i powtórz.";
+            break;
+        case 108: advice = "Wyloguj tego kasjera w kasie, potem powtórz."; break;
+        default: return QString();
+    }
+    return QStringLiteral("\n") + QString::fromUtf8(advice);
+}
+
+QString SilenceAdvice(const RegisterLink& link) {
+    return QStringLiteral("Sprawdź kabel, port %1 i adres kasy %2 oraz to, czy kasa jest włączona i nie wykonuje "
+                          "innej operacji.")
+        .arg(ComPortName(link.PortInUse()))
+        .arg(link.Address());
+}
+
+void ShowRegisterError(Prompts& prompts, int code) { prompts.Message(RegisterErrorMessage(code) + RefusalAdvice(code)); }

@@ -209,7 +209,7 @@ void TSciaganieSprzedazy::BitBtn2Click() {
         return;
     }
     QString text = QStringLiteral("Sprzedaż nie została skasowana.");
-    const QString why = AnswerMessage(a);
+    const QString why = AnswerMessage(a, s_.link);
     if (!why.isEmpty()) text += QLatin1Char('\n') + why;
     s_.prompts.Message(text);
 }

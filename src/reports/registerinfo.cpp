@@ -8,6 +8,7 @@
 #include "image/fields.h"
 #include "link/commands.h"
 #include "link/exchange.h"
+#include "link/registererrors.h"
 #include "link/registerlink.h"
 
 namespace {
@@ -182,9 +183,9 @@ std::optional<RegisterInformation> ReadInformation(RegisterLink& link) {
     const RequestReply r = Request(link, RequestFrame(0x8001, 'I', 0), kLongInfoFrame,
                                    RequestHow{kShortInfoFrame, false, false, false});
     if (!r.Data()) {
-        const QString why = AnswerMessage(r.kind, r.errorCode);
+        const QString why = AnswerMessage(r.kind, r.errorCode, link);
         if (!link.Lost() && r.kind != AnswerKind::NotSent)
-            link.prompts().Message(why.isEmpty() ? QStringLiteral("Brak komunikacji") : why);
+            link.prompts().Message(why.isEmpty() ? QStringLiteral("Brak komunikacji\n") + SilenceAdvice(link) : why);
         return std::nullopt;
     }
     return DecodeInformation(r.Payload(), r.Length() == kLongInfoFrame);

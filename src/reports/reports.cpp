@@ -151,10 +151,10 @@ ReportResult SendReport(RegisterLink& link, const Frame& frame) {
     }
     if (!a.Sent()) return ReportResult::NotSent;
     if (a.kind == AnswerKind::Rejected) {
-        link.prompts().Message(AnswerMessage(a));
+        link.prompts().Message(AnswerMessage(a, link));
         return ReportResult::NoAnswer;
     }
     if (!link.Lost())
-        link.prompts().Message(AnswerMessage(a, QStringLiteral("sprawdź, czy kasa wydrukowała raport")));
+        link.prompts().Message(AnswerMessage(a, link, QStringLiteral("sprawdź, czy kasa wydrukowała raport")));
     return ReportResult::Unconfirmed;
 }

@@ -54,7 +54,7 @@ void TProgramowanieGrupTowarowych::ShowSendAnswer(const Answer& a) {
         s_.prompts.Message(QStringLiteral("Nazwa grupy towarowej już występuje w bazie towarowej kasy."));
     else if (!a.Accepted()) {
         // Why, in the link's words: the register's refusal, or its silence.
-        const QString why = AnswerMessage(a);
+        const QString why = AnswerMessage(a, s_.link);
         if (!why.isEmpty())
             s_.prompts.Message(QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!") + QLatin1Char('\n') +
                                why);

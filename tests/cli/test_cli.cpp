@@ -190,7 +190,7 @@ void TestCli::infoAsJson() {
     h_->Pause();
     const Run silent = Cli({"info", "--port", "1"});
     QCOMPARE(silent.code, 2);
-    QCOMPARE(silent.err, QStringLiteral("Brak komunikacji\n"));
+    QCOMPARE(silent.err, SilenceText() + QLatin1Char('\n'));
     h_->Resume();
 }
 

@@ -30,6 +30,7 @@ private slots:
     void storableCharacters_data();
     void storableCharacters();
     void polishOrder();
+    void polishCounts();
 };
 
 void TestCommon::hundredths_data() {
@@ -149,6 +150,14 @@ void TestCommon::polishOrder() {
     QStringList names{"Żaba", "Zebra", "Łódź", "Lody", "Śledź", "Sok", "ser", "Ala", "Ćma", "Cebula"};
     std::sort(names.begin(), names.end(), PolishLess);
     QCOMPARE(names, (QStringList{"Ala", "Cebula", "Ćma", "Lody", "Łódź", "ser", "Sok", "Śledź", "Zebra", "Żaba"}));
+}
+
+void TestCommon::polishCounts() {
+    QStringList said;
+    for (int n : {0, 1, 2, 4, 5, 12, 14, 21, 22, 112, 122})
+        said << CountOf(n, "grupa", "grupy", "grup");
+    QCOMPARE(said, (QStringList{"0 grup", "1 grupa", "2 grupy", "4 grupy", "5 grup", "12 grup", "14 grup", "21 grup",
+                                "22 grupy", "112 grup", "122 grupy"}));
 }
 
 // A 2000-record run shows its progress a few dozen times, not per record, and

@@ -343,7 +343,7 @@ void TestRegisterCopy::fromRegisterBrokenOff() {
     w.Button1->click();
     const QStringList texts = f.t.prompts.Texts();
     QCOMPARE(texts.size(), 3);  // the question, the reader's own message, the summary
-    QCOMPARE(texts[1], QStringLiteral("Brak komunikacji."));
+    QCOMPARE(texts[1], SilenceText(QStringLiteral("Brak komunikacji.")));
     QVERIFY2(texts[2].startsWith(QStringLiteral("Kopiowanie danych z kasy nie zostało ukończone. Skopiowano:\n")), qPrintable(texts[2]));
     QVERIFY(texts[2].endsWith(QStringLiteral("\nBaza towarów: 2")));
     QVERIFY(h.Received('R').isEmpty());  // nothing asked after the failure

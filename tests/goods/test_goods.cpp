@@ -445,7 +445,7 @@ void TestGoods::automaticSendAfterAdd() {
     form_->BitBtn4->click();
     // The register's reason follows, so a refused name and a bad barcode differ.
     QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!\n") +
-                                              RegisterErrorMessage(5)});
+                                              RefusalText(5)});
     QCOMPARE(image_word(t_->image, 2), 2);
     // Busy once: read again after 800 ms.
     t_->prompts.Clear();
@@ -470,7 +470,7 @@ void TestGoods::sendSelectedRow() {
     h.AddFault(QStringLiteral("T:1:noreply"));
     t_->clock.timeoutDivisor = 10;
     form_->BitBtn2->click();
-    QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!\nBrak komunikacji")});
+    QCOMPARE(t_->prompts.Texts(), QStringList{SilenceText(QStringLiteral("Błąd! Kasa nie potwierdziła zapisu towaru!\nBrak komunikacji"))});
 }
 
 // A register lost mid-download: one message says both what happened and what

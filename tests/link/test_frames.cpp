@@ -214,7 +214,7 @@ void TestFrames::shortReplyIsNoCommunication() {
     Open();
     SendOver(*link_, RequestFrame(1, 'T', 0).To(1));
     QCOMPARE(ReadReply(*link_, 91).result, int(ReplyStop));
-    QCOMPARE(prompts_.Texts(), QStringList{QStringLiteral("Brak komunikacji.")});
+    QCOMPARE(prompts_.Texts(), QStringList{SilenceText(QStringLiteral("Brak komunikacji."))});
     QTest::qWait(100);
     QCOMPARE(harness_->ControlStatuses(), QList<int>{});  // nothing sent back
 }
@@ -341,8 +341,7 @@ void TestFrames::readAckWaitDifferences() {
     harness_->AddFault(QStringLiteral("h:1:error:9"));
     SendOver(*link_, QuickKeysReportFrame());
     QCOMPARE(ReadAckWait(*link_), int(AckRegisterError));
-    QCOMPARE(prompts_.Texts(), QStringList{QStringLiteral(
-        "Błąd 9: Zły numer grupy towarowej (więcej niż 20 lub grupa niezaprogramowana)")});
+    QCOMPARE(prompts_.Texts(), QStringList{RefusalText(9)});
     QTest::qWait(50);
     QCOMPARE(link_->BytesWaiting(), 0);
 }

@@ -278,23 +278,31 @@ void TestPort::settingsFile() {
 void TestPort::errorTexts_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("0") << 0 << "Błąd 0: Nierozpoznany kod rozkazu";
-    QTest::newRow("9") << 9 << "Błąd 9: Zły numer grupy towarowej (więcej niż 20 lub grupa niezaprogramowana)";
-    QTest::newRow("27 as 20") << 27 << "Błąd 27: Zła wartość pola „Wykonywanie raportów niezerujących” (dozwolone 0 lub 1)";
-    QTest::newRow("71") << 71 << "Błąd 71: Zła wartość pola „Numer raportu początkowego”/”Numer raportu końcowego”";
-    QTest::newRow("79 without text") << 79 << "Błąd 79: ";
-    QTest::newRow("111") << 111 << "Błąd 111: Brak grupy towarowej o podanym numerze";
-    QTest::newRow("112") << 112 << "Błąd 112: ";
-    QTest::newRow("200 unknown") << 200 << "Błąd 200: Nieznany kod błędu kasy";
+    QTest::addColumn<QString>("advice");  // the line a window adds for a shop owner
+    QTest::newRow("0") << 0 << "Błąd 0: Nierozpoznany kod rozkazu" << "";
+    QTest::newRow("9") << 9 << "Błąd 9: Zły numer grupy towarowej (więcej niż 20 lub grupa niezaprogramowana)"
+                       << "Najpierw wyślij do kasy grupy towarowe, potem powtórz.";
+    QTest::newRow("27 as 20") << 27 << "Błąd 27: Zła wartość pola „Wykonywanie raportów niezerujących” (dozwolone 0 lub 1)"
+                              << "";
+    QTest::newRow("71") << 71 << "Błąd 71: Zła wartość pola „Numer raportu początkowego”/”Numer raportu końcowego”" << "";
+    QTest::newRow("79 without text") << 79 << "Błąd 79: " << "";
+    QTest::newRow("97 service mode") << 97 << "Błąd 97: Wymagany tryb serwisowy"
+                                     << "To polecenie kasa wykona tylko w trybie serwisowym, który włącza serwisant kasy. "
+                                        "Wezwij serwis albo, jeśli nim jesteś, włącz w kasie tryb serwisowy i powtórz.";
+    QTest::newRow("111") << 111 << "Błąd 111: Brak grupy towarowej o podanym numerze"
+                         << "Najpierw wyślij do kasy grupy towarowe, potem powtórz.";
+    QTest::newRow("112") << 112 << "Błąd 112: " << "";
+    QTest::newRow("200 unknown") << 200 << "Błąd 200: Nieznany kod błędu kasy" << "";
 }
 
 void TestPort::errorTexts() {
     QFETCH(int, code);
     QFETCH(QString, message);
+    QFETCH(QString, advice);
     QCOMPARE(RegisterErrorMessage(code), message);
     ScriptedPrompts prompts;
     ShowRegisterError(prompts, code);
-    QCOMPARE(prompts.Texts(), QStringList{message});
+    QCOMPARE(prompts.Texts(), QStringList{advice.isEmpty() ? message : message + "\n" + advice});
 }
 
 void TestPort::lostRegister() {

@@ -239,7 +239,7 @@ void TestReports::refusalsAndSilence() {
     QCOMPARE(cashier->ComboBox1->currentIndex(), 0);
     cashier->ComboBox1->setCurrentIndex(6);
     cashier->Button1->click();
-    QCOMPARE(f_->t.prompts.Texts(), QStringList{RegisterErrorMessage(86)});
+    QCOMPARE(f_->t.prompts.Texts(), QStringList{RefusalText(86)});
 }
 
 void TestReports::proposedMonth() {
@@ -319,7 +319,7 @@ void TestReports::informationBothLayouts() {
     h_->AddFault(QStringLiteral("I:1:truncate:20"));
     f_->t.clock.timeoutDivisor = 10;
     w.Button1->click();
-    QCOMPARE(f_->t.prompts.Texts(), (QStringList{"Brak komunikacji", "Brak komunikacji"}));
+    QCOMPARE(f_->t.prompts.Texts(), (QStringList{SilenceText(), SilenceText()}));
     QCOMPARE(w.Value("Label54")->text(), QStringLiteral("EUR"));
     // Any bytes decode without reading past the record.
     const RegisterInformation odd = DecodeInformation(QByteArray(3, '\xFF'), true);

@@ -239,7 +239,7 @@ void TestSales::lateFrameIsNotTheAnswer() {
     f_->t.clock.timeoutDivisor = 10;
     h_->AddFault(QStringLiteral("X:2:delay:400"));
     w_->BitBtn1->click();
-    QCOMPARE(f_->t.prompts.Texts(), QStringList{QStringLiteral("Brak komunikacji.")});
+    QCOMPARE(f_->t.prompts.Texts(), QStringList{SilenceText(QStringLiteral("Brak komunikacji."))});
     RegisterLink& link = f_->t.link;
     QTRY_VERIFY(link.BytesWaiting() >= sales::kReplyLength);
     f_->t.clock.timeoutDivisor = 1;

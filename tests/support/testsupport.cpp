@@ -1,6 +1,8 @@
 #include "link/wire.h"
 #include "support/testsupport.h"
 
+#include "link/registererrors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -120,4 +122,11 @@ bool SendOver(RegisterLink& link, const std::optional<Frame>& frame) { return fr
 
 bool SendStored(RegisterLink& link, WorkImage& image, RecordTable table, uint16_t number, int record, uint8_t confirm) {
     return SendOver(link, RecordFrame(table, number, record, StoredRecord(image, table, record), confirm));
+}
+
+QString RefusalText(int code) { return RegisterErrorMessage(code) + RefusalAdvice(code); }
+
+QString SilenceText(const QString& head) {
+    return head + QStringLiteral("\nSprawdź kabel, port COM 1 i adres kasy 1 oraz to, czy kasa jest włączona i nie "
+                                 "wykonuje innej operacji.");
 }

@@ -51,6 +51,11 @@ public:
     void Clear() { shown.clear(); dialogs.clear(); }
 };
 
+// The register's refusal as a window shows it: the error and what to do.
+QString RefusalText(int code);
+// Silence as a window tells it, with what to check at COM 1, address 1.
+QString SilenceText(const QString& head = QStringLiteral("Brak komunikacji"));
+
 // Pauses cost no real time; "now" moves with them.
 class VirtualClock : public Clock {
 public:

@@ -493,7 +493,7 @@ void TestSynchtow::deleteOnPcAndInRegister() {
     form_->BitBtn8->click();
     QCOMPARE(t_->prompts.Texts(),
              (QStringList{QStringLiteral("Usunąć z kasy zaznaczone rekordy (3)? Tego nie można cofnąć."),
-                          QStringLiteral("Błąd 91: Niezerowa wartość sprzedaży towaru")}));
+                          RefusalText(91)}));
     QCOMPARE(form_->CheckListBox2->count(), 2);  // goods 2 went, 3 stayed, 4 was not tried
     // "Nie" deletes nothing in the register.
     t_->prompts.Clear();

@@ -180,9 +180,9 @@ void TestOutcomes::oneOutcome() {
         const QString silence = s.command == 'C' ? QStringLiteral("Brak komunikacji\nNie wiadomo, czy kasa wykonała "
                                                                   "polecenie - sprawdź datę i godzinę na wyświetlaczu "
                                                                   "kasy, zanim je powtórzysz.")
-                                                 : QStringLiteral("Brak komunikacji");
+                                                 : SilenceText();
         QCOMPARE(Messages(f.t.prompts),
-                 QStringList{answer == QLatin1String("noreply") ? silence : RegisterErrorMessage(19)});
+                 QStringList{answer == QLatin1String("noreply") ? silence : RefusalText(19)});
         QCOMPARE(status->text(), QString());
     }
 }

@@ -256,9 +256,10 @@ void TestSettings::vatSendAnswers() {
     struct Case { const char* fault; bool confirm; QStringList shown; };
     const Case cases[] = {
         {"P:2:noreply", true, {}},
-        {"P:2:noreply", false, {"Brak komunikacji"}},
-        {"P:2:ack:1", false, {"Wystąpił błąd transmisji."}},
-        {"P:2:error:35", false, {RegisterErrorMessage(35)}},
+        {"P:2:noreply", false, {SilenceText()}},
+        {"P:2:ack:1", false, {"Wystąpił błąd transmisji.\nSprawdź kabel i prędkość transmisji (Komunikacja → "
+                              "Parametry transmisji), potem powtórz."}},
+        {"P:2:error:35", false, {RefusalText(35)}},
     };
     t_->clock.timeoutDivisor = 5;
     form.Edits[0]->setText(QStringLiteral("23"));
@@ -283,7 +284,7 @@ void TestSettings::clockFrame() {
     // A date before the register's last daily report is refused, and the read
     // itself tells why.
     QTest::keyClick(form.DateTimePicker2, Qt::Key_Return);
-    QCOMPARE(t_->prompts.Texts(), QStringList{RegisterErrorMessage(83)});
+    QCOMPARE(t_->prompts.Texts(), QStringList{RefusalText(83)});
     t_->prompts.Clear();
     h.sim.WithState([](SimState& s) { s.lastDailyReport = QDateTime(QDate(2024, 1, 1), QTime(0, 0)); });
     form.BitBtn2->click();
@@ -334,8 +335,8 @@ void TestSettings::recordCurrencyInRegister() {
     const Case cases[] = {
         {"05", nullptr, QStringLiteral("Błędna wartość w polu Kurs")},
         {"4,", nullptr, QStringLiteral("     Błędna wartość w polu Kurs     ")},
-        {"4", "E:1:error:33", RegisterErrorMessage(33)},
-        {"4", "E:1:noreply", QStringLiteral("Brak komunikacji")},
+        {"4", "E:1:error:33", RefusalText(33)},
+        {"4", "E:1:noreply", SilenceText()},
     };
     t_->clock.timeoutDivisor = 5;
     for (const Case& c : cases) {
@@ -410,7 +411,7 @@ void TestSettings::trainingNip() {
     t_->prompts.Clear();
     form.Edit2->setText(QStringLiteral("1234567890"));
     form.BitBtn5->click();
-    QCOMPARE(t_->prompts.Texts(), QStringList{"Brak komunikacji"});
+    QCOMPARE(t_->prompts.Texts(), QStringList{SilenceText()});
 }
 
 void TestSettings::haloTable() {

@@ -485,9 +485,9 @@ void TestTableEditors::groupSendAnswers() {
         {QStringLiteral("G:1:error:5"), QStringLiteral("Nazwa grupy towarowej już występuje w bazie towarowej kasy."), false},
         // A refusal and silence are told apart, each with its reason.
         {QStringLiteral("G:1:error:9"),
-         QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!\n") + RegisterErrorMessage(9), false},
+         QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!\n") + RefusalText(9), false},
         {QStringLiteral("G:1:noreply"),
-         QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!\nBrak komunikacji"), false},
+         SilenceText(QStringLiteral("Błąd! Kasa nie potwierdziła zapisu grupy towarowej!\nBrak komunikacji")), false},
     };
     t_->clock.timeoutDivisor = 5;
     for (const Case& c : cases) {
