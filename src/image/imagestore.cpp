@@ -62,6 +62,7 @@ int CreateDatabaseImage(WorkImage& image, int mode, const QString& recordCurrenc
     if (WriteFileSafely(path, fresh, true, &why) != FileWrite::Written) return fail(why);
     image.Close();
     if (!image.Open(path)) return fail(QStringLiteral("nie można otworzyć pliku"));
+    image.KeepAsSaved();
     return image.Usable() ? 0 : fail(QStringLiteral("nie można zapisać pliku"));
 }
 

@@ -53,6 +53,16 @@ public:
     bool WriteLongAt(qint64 offset, uint32_t value);
     bool ClearBytes(qint64 offset, int count);
 
+    // The image as it was when last saved, opened or made anew, so that a copy
+    // can tell which records hold work not yet saved. Shared, not copied, until
+    // the next write.
+    void KeepAsSaved() { saved_ = data_; }
+    // A read-only image of what was kept (no file behind it: writes fail).
+    void ReadSavedInto(WorkImage& copy) const {
+        copy.Close();
+        copy.data_ = saved_;
+    }
+
 private:
     bool Write(qint64 offset, const char* bytes, qint64 n);
 
@@ -61,6 +71,7 @@ private:
     qint64 pos_ = 0;
     QString path_;
     QByteArray data_;
+    QByteArray saved_;
 };
 
 // Where the working image lives: $TEMP when it names an existing directory,

@@ -50,6 +50,7 @@ bool DatabaseDocument::Save() {
     s_.app.databaseName = QFileInfo(path).fileName();
     s_.app.databaseModified = false;
     ++s_.app.imageGeneration;
+    s_.image.KeepAsSaved();
     return true;
 }
 
@@ -77,6 +78,7 @@ bool DatabaseDocument::Open(bool* service) {
     }
     s_.app.databaseName = QFileInfo(path).fileName();
     ++s_.app.imageGeneration;
+    s_.image.KeepAsSaved();
     s_.app.DatabaseCreated();
     s_.app.databaseModified = false;
     const QByteArray symbol = db.image.mid(layout::kRecordCurrency, 3);

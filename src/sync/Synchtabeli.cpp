@@ -393,9 +393,35 @@ void TSynchronizacjaTabeli::BitBtn2Click() {
 }
 
 void TSynchronizacjaTabeli::BitBtn4Click() {
-    if (CopyToImage(s_.image, d_.member, mirror, TickedNumbers(CheckListBox2)) > 0)
-        s_.app.databaseModified = true;  // copied records are a change to save
+    const QList<int> numbers = TickedNumbers(CheckListBox2);
+    // Work on the PC that no file holds yet is not overwritten without a word.
+    const QList<int> unsaved =
+        s_.app.databaseModified ? UnsavedOverwrites(s_.image, d_.member, mirror, numbers) : QList<int>();
+    if (!unsaved.isEmpty()) {
+        QStringList named;
+        for (int n : unsaved.mid(0, 5)) {
+            for (int row = 0; row < CheckListBox1->count(); ++row)
+                if (RowRecord(CheckListBox1, row) == n) named << CheckListBox1->item(row)->text().simplified();
+        }
+        if (unsaved.size() > 5) named << QStringLiteral("…");
+        const QString question =
+            QStringLiteral("Kopia z kasy zastąpi w bazie PC rekordy zmienione od ostatniego zapisu bazy do pliku (%1)")
+                .arg(unsaved.size()) +
+            (named.isEmpty() ? QString() : QStringLiteral(":\n") + named.join(QLatin1Char('\n'))) +
+            QStringLiteral("\nSkopiować mimo to?");
+        if (s_.prompts.Ask(question, PromptButtons::YesNo, PromptIcon::Warning, QStringLiteral("Zelk Tuvo")) !=
+            PromptAnswer::Yes) {
+            StatusLine()->setText(QStringLiteral("Nic nie skopiowano."));
+            return;
+        }
+    }
+    const int copied = CopyToImage(s_.image, d_.member, mirror, numbers);
+    if (copied > 0) s_.app.databaseModified = true;  // copied records are a change to save
     RebuildPcList();
+    // What the count and the ticks said before the copy is stale now.
+    if (!LabelRozne->text().isEmpty()) TickDiffering();
+    StatusLine()->setText(QStringLiteral("Skopiowano do bazy PC ") +
+                          CountOf(copied, "rekord", "rekordy", "rekordów") + QLatin1Char('.'));
 }
 
 void TSynchronizacjaTabeli::BitBtn8Click() {

@@ -315,6 +315,19 @@ bool StoreInPc(WorkImage& image, const SyncMember& m, const QByteArray& reg) {
     return StoreAt(image, m, n, reg);
 }
 
+QList<int> UnsavedOverwrites(WorkImage& image, const SyncMember& m, const RegisterTableMirror& mirror,
+                             const QList<int>& numbers) {
+    WorkImage saved;
+    image.ReadSavedInto(saved);
+    QList<int> out;
+    for (int n : numbers) {
+        if (m.copyNeedsPresent && !mirror.Present(n)) continue;
+        const QByteArray now = PcRecord(image, m, n);
+        if (now != m.pcRecordFrom(mirror.Record(n)) && now != PcRecord(saved, m, n)) out << n;
+    }
+    return out;
+}
+
 int CopyToImage(WorkImage& image, const SyncMember& m, const RegisterTableMirror& mirror, const QList<int>& numbers) {
     int copied = 0;
     for (int n : numbers) {

@@ -223,6 +223,11 @@ QString StoredRecordName(WorkImage& image, const SyncMember& member, int n);
 // A register record stored in the PC slot its own number names; false when it
 // names none.
 bool StoreInPc(WorkImage& image, const SyncMember& member, const QByteArray& registerRecord);
+// Of `numbers`, those whose PC record a copy from the register would change
+// and that were changed on the PC since the image was last saved: work the
+// copy would lose.
+QList<int> UnsavedOverwrites(WorkImage& image, const SyncMember& member, const RegisterTableMirror& mirror,
+                             const QList<int>& numbers);
 // Copies the ticked register records into their PC slots; how many were copied.
 int CopyToImage(WorkImage& image, const SyncMember& member, const RegisterTableMirror& mirror,
                 const QList<int>& numbers);

@@ -74,6 +74,7 @@ private slots:
     void unpluggedMidWriteToldOnce();
     void refusedRecordNamedAndDeletedGone();
     void tickDifferingGroups();
+    void copyAsksBeforeUnsavedWork();
     void rateText();
     void quickKeysDifferingSentAndCopied();
     void openedFromMainWindow();
@@ -306,6 +307,58 @@ void TestSynchTabel::tickDifferingGroups() {
     w.BitBtn2->click();
     w.BitBtnRozne->click();
     QCOMPARE(w.TickedNumbers(w.CheckListBox1), QList<int>{});
+}
+
+// Only a PC record that the copy would change and that was changed since the
+// last save makes the copy ask: (changed / unchanged) x (differs / equal).
+void TestSynchTabel::copyAsksBeforeUnsavedWork() {
+    GuiFixture f;
+    f.Connect();
+    TSynchronizacjaBazyGrupTowarowych w(f.t.services);
+    for (int n = 2; n <= 5; ++n) PutPcRecord(f.t.image, kGroupTable, n);
+    const QByteArray sent = kGroupTable.Slot(f.t.image, 2);
+    w.show();
+    for (int r = 0; r < w.CheckListBox1->count(); ++r) w.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    w.BitBtn2->click();  // the register holds groups 2-5 as the PC has them
+    auto put = [&](int n, const char* name) {
+        f.t.image.WriteBytesAt(kGroupTable.area.Offset(n), GroupRecord{n, QString::fromUtf8(name)}.Encode());
+    };
+    const QByteArray registers4 = kGroupTable.Slot(f.t.image, 4);
+    put(3, "Słodycze");  // saved so: unchanged since the save, differs from the register
+    put(4, "Inna");
+    f.t.image.KeepAsSaved();
+    const QByteArray saved3 = kGroupTable.Slot(f.t.image, 3);
+    put(2, "Napoje");  // changed, differs: the one to ask about
+    f.t.image.WriteBytesAt(kGroupTable.area.Offset(4), registers4);  // changed back: equal to the register's
+    f.t.app.databaseModified = true;
+    w.RebuildPcList();
+    w.BitBtn6->click();
+    w.BitBtnRozne->click();
+    QCOMPARE(w.LabelRozne->text(), QStringLiteral("Różniących się: 2"));
+    for (int r = 0; r < w.CheckListBox2->count(); ++r) w.CheckListBox2->item(r)->setCheckState(Qt::Checked);
+    f.t.prompts.Clear();
+    f.t.prompts.answers = {PromptAnswer::No};
+    w.BitBtn4->click();
+    QCOMPARE(f.t.prompts.Texts(),
+             QStringList{QStringLiteral("Kopia z kasy zastąpi w bazie PC rekordy zmienione od ostatniego zapisu bazy do "
+                                        "pliku (1):\n2. Napoje\nSkopiować mimo to?")});
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(), QStringLiteral("Nic nie skopiowano."));
+    QCOMPARE(kGroupTable.Slot(f.t.image, 3), saved3);  // "Nie": nothing copied
+    f.t.prompts.Clear();
+    w.BitBtn4->click();  // "Tak"
+    QCOMPARE(f.t.prompts.Texts().size(), 1);
+    QCOMPARE(kGroupTable.Slot(f.t.image, 2), sent);
+    QCOMPARE(w.LabelRozne->text(), QStringLiteral("Różniących się: 0"));  // refreshed, not stale
+    QCOMPARE(w.TickedNumbers(w.CheckListBox1), QList<int>{});
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(),
+             QStringLiteral("Skopiowano do bazy PC 5 rekordów."));
+    // Saved work is in a file: copying over it asks nothing.
+    put(2, "Napoje");
+    f.t.app.databaseModified = false;
+    f.t.prompts.Clear();
+    w.BitBtn4->click();
+    QCOMPARE(f.t.prompts.Texts(), QStringList{});
+    QCOMPARE(kGroupTable.Slot(f.t.image, 2), sent);
 }
 
 void TestSynchTabel::rateText() {

@@ -463,7 +463,7 @@ void TestSynchtow::deleteOnPcAndInRegister() {
     form_->CheckListBox1->item(3)->setCheckState(Qt::Checked);
     t_->prompts.answers = {PromptAnswer::No};
     form_->BitBtn5->click();  // asked first; "Nie" deletes nothing
-    QCOMPARE(t_->prompts.Texts().value(0), QStringLiteral("Usunąć z bazy PC zaznaczone towary (2)?"));
+    QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Usunąć z bazy PC zaznaczone towary (2)?")});
     QCOMPARE(OccupiedGoods(t_->image).size(), 4);
     form_->BitBtn5->click();
     QCOMPARE(OccupiedGoods(t_->image), (QList<int>{1, 3}));
