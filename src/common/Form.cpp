@@ -1,7 +1,10 @@
 #include "common/Form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
+#include <QSettings>
 #include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,6 +16,7 @@
 #include "common/Keypreview.h"
 #include "common/appstate.h"
 #include "common/files.h"
+#include "common/options.h"
 #include "common/prompts.h"
 #include "common/text.h"
 #include "link/exchange.h"
@@ -41,12 +45,59 @@ void TForm::showEvent(QShowEvent* event) {
     keys_->Install();
     if (fastBox_) fastBox_->setChecked(s_.app.fastSending);  // another window may have changed it
     QDialog::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        RestoreWindowPlace(this);
+    }
+    TipCutCaptions(this);
     FormShow();
 }
 
 void TForm::hideEvent(QHideEvent* event) {
     keys_->Remove();
+    SaveWindowPlace(this);
     QDialog::hideEvent(event);
+}
+
+namespace {
+QString PlaceKey(const QWidget* window) { return QStringLiteral("Okna/") + window->objectName(); }
+}  // namespace
+
+void RestoreWindowPlace(QWidget* window) {
+    if (window->objectName().isEmpty()) return;
+    const QByteArray kept = UserSettings()->value(PlaceKey(window)).toByteArray();
+    if (kept.isEmpty() || !window->restoreGeometry(kept)) return;
+    // A screen that became smaller, or is gone, does not take the window with it.
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    if (room.contains(frame)) return;
+    if (frame.width() > room.width() || frame.height() > room.height()) {
+        const QSize border = frame.size() - window->size();
+        window->resize(window->size().boundedTo(room.size() - border));
+        frame = window->frameGeometry();
+    }
+    window->move(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1)),
+                 qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1)));
+}
+
+void SaveWindowPlace(const QWidget* window) {
+    if (window->objectName().isEmpty()) return;
+    UserSettings()->setValue(PlaceKey(window), window->saveGeometry());
+}
+
+void TipCutCaptions(QWidget* window) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->toolTip().isEmpty() || b->text().isEmpty() || qobject_cast<QCheckBox*>(b)) continue;
+        const QString text = QString(b->text()).remove(QLatin1Char('&'));
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, b->fontMetrics().horizontalAdvance(line.trimmed()));
+        int room = b->width() - 12;  // the frame and its margins
+        if (!b->icon().isNull()) room -= b->iconSize().width() + 4;
+        if (widest > room) b->setToolTip(text.simplified());
+    }
 }
 
 QLabel* TForm::Caption(const QString& text, QWidget* field, const char* name) {

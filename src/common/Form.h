@@ -132,6 +132,14 @@ private:
     KeyPreview* keys_;
     QPushButton* enterButton_ = nullptr;
     bool transferRunning_ = false;
+    bool placed_ = false;  // put back where the user left it, once
     QLabel* status_ = nullptr;
     class QCheckBox* fastBox_ = nullptr;
 };
+
+// Where a window was left (its size too), kept in the user's settings under its
+// object name, and put back the next time it is shown, within the screen.
+void RestoreWindowPlace(QWidget* window);
+void SaveWindowPlace(const QWidget* window);
+// A button whose caption does not fit shows it whole as its tooltip.
+void TipCutCaptions(QWidget* window);

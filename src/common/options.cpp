@@ -24,3 +24,35 @@ bool SaveOptions(const AppState& app, const QString& directory) {
     ini.sync();
     return ini.status() == QSettings::NoError;
 }
+
+std::unique_ptr<QSettings> UserSettings() {
+    const QString dir = qEnvironmentVariable("TUVO_SETTINGS_DIR");
+    if (!dir.isEmpty())
+        return std::make_unique<QSettings>(dir + QStringLiteral("/zelk-tuvo.conf"), QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZelkTuvo"),
+                                       QStringLiteral("zelk-tuvo"));
+}
+
+namespace {
+const QString kRecent = QStringLiteral("Pliki/OstatnioOtwierane");
+constexpr int kRecentKept = 8;
+void KeepRecent(QStringList files) {
+    while (files.size() > kRecentKept) files.removeLast();
+    UserSettings()->setValue(kRecent, files);
+}
+}  // namespace
+
+QStringList RecentFiles() { return UserSettings()->value(kRecent).toStringList().mid(0, kRecentKept); }
+
+void NoteRecentFile(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    KeepRecent(files);
+}
+
+void ForgetRecentFile(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    KeepRecent(files);
+}

@@ -258,12 +258,12 @@ TProgramowanieTowarow::TProgramowanieTowarow(Services& services, QWidget* parent
 }
 
 void TProgramowanieTowarow::FormShow() {
+    Edit6->clear();  // an old search would hide goods without a word
     RebuildGoodsGrid();
     ButtonCofnij->setEnabled(undo_.Available(s_.app));
     if (s_.app.workMode == ModeOffline) {
         CheckBox4->setChecked(false);
         BitBtn4->setEnabled(true);
-        Edit6->clear();
         Edit4->setText(QStringLiteral("0"));
         Panel1->show();
     }

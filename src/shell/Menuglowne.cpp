@@ -236,8 +236,15 @@ void TMenuGlowne::BuildMenus() {
     Nowabazadanych1 = action(Plik2, "Nowabazadanych1", QStringLiteral("Nowa baza danych"), &TMenuGlowne::NewDatabase);
     Otwrzplikbazydanych1 = action(Plik2, "Otwrzplikbazydanych1", QStringLiteral("Otwórz plik bazy danych"),
                                   &TMenuGlowne::OpenDatabaseFile);
+    Ostatnio1 = Plik2->addMenu(QStringLiteral("Ostatnio otwierane"));
+    Ostatnio1->setObjectName(QStringLiteral("Ostatnio1"));
+    Zapisz1 = action(Plik2, "Zapisz1", QStringLiteral("Zapisz"), &TMenuGlowne::SaveAgain);
     Zapiszbazdanychdopliku1 = action(Plik2, "Zapiszbazdanychdopliku1", QStringLiteral("Zapisz bazę danych do pliku"),
                                      &TMenuGlowne::SaveDatabaseFile);
+    Nowabazawarsztatu1 = action(Plik2, "Nowabazawarsztatu1", QStringLiteral("Nowa baza warsztatu..."),
+                                &TMenuGlowne::SaveServiceDatabase);
+    Nowabazawarsztatu1->setStatusTip(QStringLiteral("Zapisuje otwartą bazę jako bazę warsztatu: po jej otwarciu "
+                                                    "widać przycisk „Programowanie nowego pakietu”."));
     Plik2->addSeparator();
     Historiasprzedazy1 = action(Plik2, "Historiasprzedazy1", QStringLiteral("Historia sprzedaży"),
                                 [this] { ShowForm(QStringLiteral("THistoriaSprzedazy"), false); });
@@ -245,7 +252,10 @@ void TMenuGlowne::BuildMenus() {
     Koniec1 = action(Plik2, "Koniec1", QStringLiteral("Koniec"), &QWidget::close);
     Nowabazadanych1->setShortcut(QKeySequence::New);
     Otwrzplikbazydanych1->setShortcut(QKeySequence::Open);
-    Zapiszbazdanychdopliku1->setShortcut(QKeySequence::Save);
+    // Ctrl+S writes where the database came from; the menu's own save asks
+    // where, every time.
+    Zapisz1->setShortcut(QKeySequence::Save);
+    Zapiszbazdanychdopliku1->setShortcut(QKeySequence::SaveAs);
     Komunikacja1 = menu->addMenu(QStringLiteral("&Komunikacja"));
     Komunikacja1->setObjectName(QStringLiteral("Komunikacja1"));
     Parametrytransmisji1 = action(Komunikacja1, "Parametrytransmisji1", QStringLiteral("Parametry transmisji"),
@@ -372,6 +382,7 @@ void TMenuGlowne::RefreshStatusPanel() {
     Label4->setVisible(mode == ModeOffline);
     Label9->setVisible(Label3->isHidden() && Label4->isHidden());
     Image2->setVisible(mode == ModeOnline);
+    FillRecentMenu();  // an open or a save puts its file first
     if (s_.app.DatabaseLoaded()) {
         Label17->setText(s_.app.databaseName);
         Label17->show();
@@ -384,6 +395,10 @@ void TMenuGlowne::RefreshStatusPanel() {
 void TMenuGlowne::showEvent(QShowEvent* event) {
     keys_->Install();
     QMainWindow::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        RestoreWindowPlace(this);
+    }
     RefreshStatusPanel();
 }
 
@@ -472,18 +487,51 @@ void TMenuGlowne::NewDatabase() {
     ShowForm(QStringLiteral("TNowaBazaD"), true);
 }
 
+void TMenuGlowne::Opened(bool service) {
+    Button3->setVisible(service);
+    if (service) Button3->setFocus();
+}
+
 void TMenuGlowne::OpenDatabaseFile() {
     if (!document_.AskToSaveChanges()) return;
     bool service = false;
-    if (document_.Open(&service)) {
-        Button3->setVisible(service);
-        if (service) Button3->setFocus();
-    }
+    if (document_.Open(&service)) Opened(service);
     RefreshStatusPanel();
+}
+
+void TMenuGlowne::OpenRecentFile(const QString& path) {
+    if (!document_.AskToSaveChanges()) return;
+    bool service = false;
+    if (document_.OpenFile(path, &service)) Opened(service);
+    RefreshStatusPanel();
+}
+
+void TMenuGlowne::FillRecentMenu() {
+    Ostatnio1->clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* a = Ostatnio1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        a->setObjectName(QStringLiteral("Ostatnio%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    Ostatnio1->setEnabled(!files.isEmpty());
 }
 
 void TMenuGlowne::SaveDatabaseFile() {
     document_.Save();
+    RefreshStatusPanel();
+}
+
+void TMenuGlowne::SaveAgain() {
+    QString path;
+    if (document_.SaveAgain(&path) && !path.isEmpty())
+        statusBar()->showMessage(QStringLiteral("Zapisano plik ") + QDir::toNativeSeparators(path), 10000);
+    RefreshStatusPanel();
+}
+
+void TMenuGlowne::SaveServiceDatabase() {
+    if (document_.SaveAsServiceDatabase()) Opened(true);
     RefreshStatusPanel();
 }
 
@@ -507,6 +555,7 @@ void TMenuGlowne::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowPlace(this);
     QDir::setCurrent(s_.app.startDirectory);
     s_.link.ClosePort();
     SaveTransmissionSettings(s_.link.Settings(), s_.app.startDirectory);

@@ -57,6 +57,9 @@ public:
     QAction* Nowabazadanych1;
     QAction* Otwrzplikbazydanych1;
     QAction* Zapiszbazdanychdopliku1;
+    QAction* Zapisz1;              // Ctrl+S: saves a named database without asking
+    QAction* Nowabazawarsztatu1;   // the open database as a service database
+    QMenu* Ostatnio1;              // "Ostatnio otwierane"
     QAction* Historiasprzedazy1;
     QAction* Dziennik1;
     QAction* Koniec1;
@@ -78,6 +81,9 @@ public:
     void NewDatabase();
     void OpenDatabaseFile();
     void SaveDatabaseFile();
+    void SaveAgain();
+    void SaveServiceDatabase();
+    void OpenRecentFile(const QString& path);
     void Button11Click();
 
 protected:
@@ -90,6 +96,9 @@ private:
     std::unique_ptr<TransferLog> log_;
     void FormCreate();
     void BuildMenus();
+    void FillRecentMenu();
+    bool placed_ = false;
+    void Opened(bool service);
     void BuildTrees();
     bool FormKeyDown(int key);
     void ShowForm(const QString& className, bool refreshAfter);

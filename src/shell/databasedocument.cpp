@@ -6,6 +6,7 @@
 
 #include "common/appstate.h"
 #include "common/files.h"
+#include "common/options.h"
 #include "common/prompts.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
@@ -23,6 +24,38 @@ bool DatabaseDocument::AskToSaveChanges() {
     return true;
 }
 
+void DatabaseDocument::Track(const QString& path, bool saveAgainAllowed) {
+    const QFileInfo file(path);
+    path_ = file.absoluteFilePath();
+    stamp_ = file.lastModified();
+    size_ = file.size();
+    saveAgain_ = saveAgainAllowed;
+    NoteRecentFile(path_);
+}
+
+bool DatabaseDocument::Write(const QString& path, bool service) {
+    if (!s_.image.Usable()) {
+        s_.prompts.Message(QStringLiteral("Plik z bazą nie jest otwarty."));
+        s_.app.DatabaseLost();
+        return false;
+    }
+    switch (WriteDatabaseFile(s_.image, path, true, service)) {
+        case SaveResult::TargetUnusable:
+            s_.prompts.Message(QStringLiteral("Nie mogę otworzyć pliku docelowego"));
+            return false;
+        case SaveResult::WriteFailed:
+            s_.prompts.Message(QStringLiteral("Wystąpił błąd zapisu"));
+            return false;
+        case SaveResult::Saved: break;
+    }
+    s_.app.databaseName = QFileInfo(path).fileName();
+    s_.app.databaseModified = false;
+    ++s_.app.imageGeneration;
+    s_.image.KeepAsSaved();
+    Track(path, !service);
+    return true;
+}
+
 bool DatabaseDocument::Save() {
     FileDialogSpec request;
     request.title = QStringLiteral("Zapisz bazę danych do pliku");
@@ -32,25 +65,36 @@ bool DatabaseDocument::Save() {
     const QString path = s_.prompts.SaveFileName(request);
     if (path.isEmpty()) return false;
     if (!ReplaceConfirmed(s_.prompts, path)) return false;
-    if (!s_.image.Usable()) {
-        s_.prompts.Message(QStringLiteral("Plik z bazą nie jest otwarty."));
-        s_.app.DatabaseLost();
-        return false;
-    }
-    switch (WriteDatabaseFile(s_.image, path)) {
-        case SaveResult::TargetUnusable:
-            s_.prompts.Message(QStringLiteral("Nie mogę otworzyć pliku docelowego"));
-            return false;
-        case SaveResult::WriteFailed:
-            s_.prompts.Message(QStringLiteral("Wystąpił błąd zapisu"));
-            return false;
-        case SaveResult::Saved: break;
-    }
+    if (!Write(path, false)) return false;
     s_.prompts.Message(QStringLiteral("Zapisano plik ") + path);
-    s_.app.databaseName = QFileInfo(path).fileName();
-    s_.app.databaseModified = false;
-    ++s_.app.imageGeneration;
-    s_.image.KeepAsSaved();
+    return true;
+}
+
+bool DatabaseDocument::SaveAgain(QString* savedTo) {
+    const QFileInfo file(path_);
+    // Someone else's change to the file is not written over unseen.
+    const bool same = saveAgain_ && !path_.isEmpty() && file.isFile() && !file.isSymLink() &&
+                      file.lastModified() == stamp_ && file.size() == size_;
+    if (!same) return Save();
+    if (!Write(path_, false)) return false;
+    if (savedTo) *savedTo = path_;
+    return true;
+}
+
+bool DatabaseDocument::SaveAsServiceDatabase() {
+    FileDialogSpec request;
+    request.title = QStringLiteral("Nowa baza warsztatu");
+    request.filter = QStringLiteral("Baza danych Zelk Tuvo (*.zkf)|*.zkf");
+    request.defaultExtension = QStringLiteral(".zkf");
+    request.fileName = QStringLiteral("BAZA WARSZTATU.zkf");
+    const QString path = s_.prompts.SaveFileName(request);
+    if (path.isEmpty()) return false;
+    if (!ReplaceConfirmed(s_.prompts, path)) return false;
+    if (!Write(path, true)) return false;
+    s_.prompts.Message(QStringLiteral("Zapisano bazę warsztatu ") + path +
+                       QStringLiteral(".\nPrzycisk „Programowanie nowego pakietu” jest widoczny, gdy ta baza jest "
+                                      "otwarta. Zapisanie jej zwykłym poleceniem „Zapisz bazę danych do pliku” daje "
+                                      "zwykłą bazę."));
     return true;
 }
 
@@ -60,6 +104,16 @@ bool DatabaseDocument::Open(bool* service) {
     request.defaultExtension = QStringLiteral(".zkf");
     const QString path = s_.prompts.OpenFileName(request);
     if (path.isEmpty()) return false;
+    return OpenFile(path, service);
+}
+
+bool DatabaseDocument::OpenFile(const QString& path, bool* service) {
+    if (!QFileInfo::exists(path)) {
+        s_.prompts.Message(QStringLiteral("Plik ") + QDir::toNativeSeparators(path) +
+                           QStringLiteral(" nie istnieje. Usunięto go z listy ostatnio otwieranych."));
+        ForgetRecentFile(path);
+        return false;
+    }
     // The whole file is read and checked before the image is touched.
     QString error;
     const LoadedDatabase db = ReadDatabaseFile(path, &error);
@@ -85,6 +139,7 @@ bool DatabaseDocument::Open(bool* service) {
     if (std::all_of(symbol.begin(), symbol.end(), [](char c) { return uint8_t(c) >= 0x20 && c != 0x7F; }))
         s_.app.recordCurrencySymbol = QString::fromLatin1(symbol);
     if (service) *service = db.service;
+    Track(path, !db.version1 && !db.service);
     return true;
 }
 
@@ -97,6 +152,8 @@ bool DatabaseDocument::CreateNew(const QString& name, const QString& currencySym
     }
     s_.app.recordCurrencySymbol = currencySymbol;
     s_.app.databaseName = name;
+    path_.clear();  // saved nowhere yet
+    saveAgain_ = false;
     ++s_.app.imageGeneration;
     s_.app.DatabaseCreated();
     s_.app.databaseModified = true;

@@ -3,6 +3,7 @@
 // saved to one, and the question before unsaved changes would be dropped. The
 // main window, closing the program and the register-to-PC copy all go through
 // here. No widgets: questions and file dialogs go through Prompts.
+#include <QDateTime>
 #include <QString>
 
 #include "common/services.h"
@@ -17,12 +18,32 @@ public:
     bool AskToSaveChanges();
     // Asks where and writes the file; true only when it was written.
     bool Save();
+    // Ctrl+S: writes the file the database came from or was last saved to,
+    // without a dialog, and says where in `savedTo`. Asks as Save does when
+    // there is no such file, when it changed on disk meanwhile, or when it is a
+    // version 1 or service file (writing over it would change what it is).
+    bool SaveAgain(QString* savedTo);
     // Asks for a file and makes it the working database; true when it was
     // opened. `service` tells a service database.
     bool Open(bool* service = nullptr);
+    // The same for a file already chosen (the recent files); a missing file is
+    // told and dropped from the recent files.
+    bool OpenFile(const QString& path, bool* service = nullptr);
+    // "Nowa baza warsztatu": the open database written as a service database
+    // (the marker in place of the format's magic) to a file the user names,
+    // which becomes the open database. True when it was written.
+    bool SaveAsServiceDatabase();
     // A fresh image with the given name and record currency, to be saved.
     bool CreateNew(const QString& name, const QString& currencySymbol);
 
 private:
+    // Where the database now lives, and what that file looked like then.
+    void Track(const QString& path, bool saveAgainAllowed);
+    bool Write(const QString& path, bool service);
+
     Services& s_;
+    QString path_;
+    QDateTime stamp_;
+    qint64 size_ = -1;
+    bool saveAgain_ = false;
 };

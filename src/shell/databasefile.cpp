@@ -63,8 +63,9 @@ bool ReplaceWorkingImage(WorkImage& image, const QString& path, const QByteArray
     return image.Open(path);
 }
 
-SaveResult WriteDatabaseFile(WorkImage& image, const QString& path, bool replace) {
-    QByteArray content(kMagicV2, kMagicSize);
+SaveResult WriteDatabaseFile(WorkImage& image, const QString& path, bool replace, bool service) {
+    QByteArray content = service ? QByteArray(kServiceDatabaseTag).leftJustified(kMagicSize, ' ')
+                                 : QByteArray(kMagicV2, kMagicSize);
     content.append(image.ReadBytesAt(kMagicSize, kDatabaseFileSize - kMagicSize));
     image.Seek(0);
     QByteArray tail;

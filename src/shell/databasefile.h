@@ -26,7 +26,9 @@ enum class SaveResult { Saved, TargetUnusable, WriteFailed };
 // target holds behind offset 204999 are carried over.
 // Without `replace`, a file that appeared at `path` meanwhile is left as it is
 // (TargetUnusable).
-SaveResult WriteDatabaseFile(WorkImage& image, const QString& path, bool replace = true);
+// `service`: the service marker in place of the magic, so that the file opens
+// as a service database.
+SaveResult WriteDatabaseFile(WorkImage& image, const QString& path, bool replace = true, bool service = false);
 
 // Replaces the working image file by `head` followed by what the file now holds
 // behind head's end, in one rename, and reopens the stream on it.

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "common/options.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
 #include "link/commands.h"
@@ -25,6 +26,7 @@
 #include "shell/Nowabaza.h"
 #include "shell/Oprogramie.h"
 #include "shell/Pomoc.h"
+#include "goods/Programowanietowarow.h"
 #include "tables/Programowanienip.h"
 #include "shell/Program.h"
 #include "shell/databasefile.h"
@@ -88,6 +90,9 @@ private slots:
     void closingWaitsForTransfers();
     void keyboardHelpAndWhereConnected();
     void windowsMadeWhenFirstNeeded();
+    void saveAgainAndRecentFiles();
+    void serviceDatabaseMade();
+    void windowPlacesRemembered();
     void secondInstance();
     void aboutBox();
 
@@ -717,7 +722,8 @@ void TestShell::keyboardHelpAndWhereConnected() {
     QCOMPARE(main_->Komunikacja1->title(), QStringLiteral("&Komunikacja"));
     QCOMPARE(main_->Nowabazadanych1->shortcut(), QKeySequence(QKeySequence::New));
     QCOMPARE(main_->Otwrzplikbazydanych1->shortcut(), QKeySequence(QKeySequence::Open));
-    QCOMPARE(main_->Zapiszbazdanychdopliku1->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(main_->Zapisz1->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(main_->Zapiszbazdanychdopliku1->shortcut(), QKeySequence(QKeySequence::SaveAs));
     QCOMPARE(main_->Podrecznik1->shortcut(), QKeySequence(QKeySequence::HelpContents));
     auto* help = forms_->Get<TPomoc>(QStringLiteral("TPomoc"));
     QVERIFY(help);
@@ -748,6 +754,111 @@ void TestShell::windowsMadeWhenFirstNeeded() {
     const QList<TForm*> all = forms_->Order();  // every window, made once asked for
     QCOMPARE(QSet<TForm*>(all.begin(), all.end()).size(), all.size());
     QCOMPARE(forms_->Made(), all);
+}
+
+// Ctrl+S writes a named database where it came from, without a dialog, and
+// says so in the status line; it asks where when there is no such file or the
+// file changed on disk meanwhile. Opened and saved files are offered again.
+void TestShell::saveAgainAndRecentFiles() {
+    Build();
+    main_->show();
+    // A new database has no file yet: Ctrl+S asks where.
+    const QString path = cwd_->path() + "/sklep.zkf";
+    t_->prompts.fileNames = {path};
+    main_->Zapisz1->trigger();
+    QCOMPARE(t_->prompts.dialogs.size(), 1);
+    QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Zapisano plik ") + path});
+    t_->image.WriteTextAt(kHeader, QStringLiteral("NOWY SKLEP"));
+    t_->app.databaseModified = true;
+    t_->prompts.Clear();
+    main_->Zapisz1->trigger();
+    QVERIFY(t_->prompts.dialogs.isEmpty());
+    QVERIFY(t_->prompts.shown.isEmpty());
+    QCOMPARE(main_->statusBar()->currentMessage(), QStringLiteral("Zapisano plik ") + path);
+    QCOMPARE(ReadFileBytes(path).mid(kHeader, 10), QByteArray("NOWY SKLEP"));
+    QVERIFY(!t_->app.databaseModified);
+    // Someone else wrote the file meanwhile: asked, not written over unseen.
+    WriteFileBytes(path, ReadFileBytes(path) + "X");
+    t_->prompts.Clear();
+    main_->Zapisz1->trigger();  // the dialog is cancelled
+    QCOMPARE(t_->prompts.dialogs.size(), 1);
+    QVERIFY(ReadFileBytes(path).endsWith("X"));
+
+    // The files opened and saved last, the latest first; a file gone is dropped.
+    const QString other = cwd_->path() + "/drugi.zkf";
+    WriteFileBytes(other, ReadFileBytes(path).left(kDatabaseFileSize));
+    t_->prompts.Clear();
+    t_->prompts.fileNames = {other};
+    main_->Otwrzplikbazydanych1->trigger();
+    main_->Ostatnio1->aboutToShow();
+    QCOMPARE(main_->Ostatnio1->actions().size(), 2);
+    QCOMPARE(main_->Ostatnio1->actions()[0]->text(), QStringLiteral("&1 ") + other);
+    QCOMPARE(main_->Ostatnio1->actions()[1]->text(), QStringLiteral("&2 ") + path);
+    main_->Ostatnio1->actions()[1]->trigger();
+    QCOMPARE(t_->app.databaseName, QStringLiteral("sklep.zkf"));
+    QCOMPARE(main_->Ostatnio1->actions()[0]->text(), QStringLiteral("&1 ") + path);
+    QFile::remove(other);
+    t_->prompts.Clear();
+    main_->Ostatnio1->actions()[1]->trigger();
+    QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Plik ") + other +
+                                              QStringLiteral(" nie istnieje. Usunięto go z listy ostatnio otwieranych.")});
+    QCOMPARE(main_->Ostatnio1->actions().size(), 1);
+    QCOMPARE(t_->app.databaseName, QStringLiteral("sklep.zkf"));
+    for (int i = 0; i < 10; ++i) NoteRecentFile(cwd_->path() + QStringLiteral("/f%1.zkf").arg(i));
+    QCOMPARE(RecentFiles().size(), 8);
+    QCOMPARE(RecentFiles().first(), cwd_->path() + "/f9.zkf");
+}
+
+// "Nowa baza warsztatu" writes the open database with the service marker and
+// shows the bench's button; Ctrl+S then asks rather than make it ordinary.
+void TestShell::serviceDatabaseMade() {
+    Build();
+    main_->show();
+    t_->image.WriteTextAt(kHeader, QStringLiteral("SERWIS"));
+    QVERIFY(!main_->Button3->isVisible());
+    const QString path = cwd_->path() + "/BAZA WARSZTATU 1";
+    t_->prompts.fileNames = {path};
+    main_->Nowabazawarsztatu1->trigger();
+    QCOMPARE(t_->prompts.dialogs.value(0).title, QStringLiteral("Nowa baza warsztatu"));
+    const QByteArray file = ReadFileBytes(path + ".zkf");
+    QCOMPARE(file.size(), kDatabaseFileSize);
+    QVERIFY(file.startsWith("BAZA WARSZTATU  "));
+    QCOMPARE(file.mid(kHeader, 6), QByteArray("SERWIS"));
+    QVERIFY(main_->Button3->isVisible());
+    QCOMPARE(t_->app.databaseName, QStringLiteral("BAZA WARSZTATU 1.zkf"));
+    // Opened again it is a service database.
+    main_->Button3->hide();
+    t_->prompts.Clear();
+    t_->prompts.fileNames = {path + ".zkf"};
+    main_->Otwrzplikbazydanych1->trigger();
+    QVERIFY(main_->Button3->isVisible());
+    t_->prompts.Clear();
+    main_->Zapisz1->trigger();  // the dialog is cancelled: the marker stays
+    QCOMPARE(t_->prompts.dialogs.size(), 1);
+    QVERIFY(ReadFileBytes(path + ".zkf").startsWith("BAZA WARSZTATU"));
+}
+
+// A window comes back where the user left it, its size too, after a restart;
+// the goods editor opens with an empty search.
+void TestShell::windowPlacesRemembered() {
+    {
+        TProgramowanieNIP first(t_->services);
+        first.show();
+        first.move(140, 90);
+        first.hide();
+    }
+    TProgramowanieNIP again(t_->services);  // the next run of the program
+    again.show();
+    QCOMPARE(again.pos(), QPoint(140, 90));
+    again.hide();
+    Build();
+    auto* goods = forms_->Get<TProgramowanieTowarow>(QStringLiteral("TProgramowanieTowarow"));
+    goods->show();
+    goods->Edit6->setText(QStringLiteral("zzz"));
+    goods->hide();
+    goods->show();
+    QCOMPARE(goods->Edit6->text(), QString());
+    goods->hide();
 }
 
 void TestShell::secondInstance() {

@@ -74,13 +74,21 @@ void VirtualClock::Sleep(int ms) {
 
 QDateTime VirtualClock::Now() const { return start.addMSecs(slept); }
 
-TempEnvironment::TempEnvironment() : oldTemp_(qgetenv("TEMP")), hadTemp_(qEnvironmentVariableIsSet("TEMP")) {
+// The user's own settings (recent files, window places) go there too.
+TempEnvironment::TempEnvironment()
+    : oldTemp_(qgetenv("TEMP")),
+      hadTemp_(qEnvironmentVariableIsSet("TEMP")),
+      oldSettings_(qgetenv("TUVO_SETTINGS_DIR")),
+      hadSettings_(qEnvironmentVariableIsSet("TUVO_SETTINGS_DIR")) {
     qputenv("TEMP", QFile::encodeName(dir_.path()));
+    qputenv("TUVO_SETTINGS_DIR", QFile::encodeName(dir_.path()));
 }
 
 TempEnvironment::~TempEnvironment() {
     if (hadTemp_) qputenv("TEMP", oldTemp_);
     else qunsetenv("TEMP");
+    if (hadSettings_) qputenv("TUVO_SETTINGS_DIR", oldSettings_);
+    else qunsetenv("TUVO_SETTINGS_DIR");
 }
 
 QByteArray ReadFileBytes(const QString& path) {

@@ -82,6 +82,8 @@ private:
     QTemporaryDir dir_;
     QByteArray oldTemp_;
     bool hadTemp_;
+    QByteArray oldSettings_;
+    bool hadSettings_;
 };
 
 QByteArray ReadFileBytes(const QString& path);
