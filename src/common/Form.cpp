@@ -22,6 +22,7 @@
 #include "link/exchange.h"
 #include "link/registererrors.h"
 #include "link/registerlink.h"
+#include "link/transferlog.h"
 
 TForm::TForm(Services& services, QWidget* parent)
     : QDialog(parent), s_(services), keys_(new KeyPreview(this, [this](int key) { return FormKeyDown(key); })) {
@@ -50,11 +51,17 @@ void TForm::showEvent(QShowEvent* event) {
         RestoreWindowPlace(this);
     }
     TipCutCaptions(this);
+    // What the window sends outside a transfer run is logged as the window's.
+    if (TransferLog* log = s_.link.Log()) {
+        outerContext_ = log->Context();
+        log->SetContext(windowTitle());
+    }
     FormShow();
 }
 
 void TForm::hideEvent(QHideEvent* event) {
     keys_->Remove();
+    if (TransferLog* log = s_.link.Log(); log && log->Context() == windowTitle()) log->SetContext(outerContext_);
     SaveWindowPlace(this);
     QDialog::hideEvent(event);
 }

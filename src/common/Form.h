@@ -133,6 +133,7 @@ private:
     QPushButton* enterButton_ = nullptr;
     bool transferRunning_ = false;
     bool placed_ = false;  // put back where the user left it, once
+    QString outerContext_;  // the log's window before this one
     QLabel* status_ = nullptr;
     class QCheckBox* fastBox_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "link/Dziennik.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,12 @@ TDziennikTransmisji::TDziennikTransmisji(Services& services, QWidget* parent) : 
     DateEdit1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     top->addWidget(Caption(QStringLiteral("Dzień:"), DateEdit1));
     top->addWidget(DateEdit1);
+    ComboBoxKasa = Named(new QComboBox(this), "ComboBoxKasa");
+    top->addWidget(Caption(QStringLiteral("Kasa:"), ComboBoxKasa));
+    top->addWidget(ComboBoxKasa);
+    ComboBoxWynik = Named(new QComboBox(this), "ComboBoxWynik");
+    top->addWidget(Caption(QStringLiteral("Wynik:"), ComboBoxWynik));
+    top->addWidget(ComboBoxWynik);
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Tylko błędy"), this), "CheckBox1");
     top->addWidget(CheckBox1);
     Button1 = Named(new QPushButton(QStringLiteral("&Pokaż"), this), "Button1");
@@ -50,6 +57,9 @@ TDziennikTransmisji::TDziennikTransmisji(Services& services, QWidget* parent) : 
 
     connect(Button1, &QPushButton::clicked, this, &TDziennikTransmisji::Button1Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TDziennikTransmisji::Button1Click);
+    for (QComboBox* box : {ComboBoxKasa, ComboBoxWynik})
+        connect(box, &QComboBox::activated, this, &TDziennikTransmisji::Button1Click);
+    connect(DateEdit1, &QDateEdit::dateChanged, this, &TDziennikTransmisji::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TDziennikTransmisji::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QWidget::close);
     DateEdit1->setDate(s_.clock.Now().date());
@@ -63,29 +73,61 @@ QString TDziennikTransmisji::Directory() const {
     return s_.app.startDirectory + QStringLiteral("/dziennik");
 }
 
+QString TDziennikTransmisji::Register(const LogEntry& e) {
+    return QStringLiteral("%1, adres %2").arg(e.port).arg(e.address);
+}
+
+void TDziennikTransmisji::Offer(QComboBox* box, const QString& all, const QStringList& values) {
+    const QString chosen = box->currentIndex() > 0 ? box->currentText() : QString();
+    box->clear();
+    box->addItem(all);
+    box->addItems(values);
+    // A choice the day does not hold shows nothing rather than everything.
+    if (!chosen.isEmpty() && !values.contains(chosen)) box->addItem(chosen);
+    box->setCurrentIndex(chosen.isEmpty() ? 0 : box->findText(chosen));
+}
+
 void TDziennikTransmisji::Button1Click() {
     const QList<LogEntry> all = TransferLog::ReadDay(Directory(), DateEdit1->date());
+    QStringList registers, results;
+    for (const LogEntry& e : all) {
+        if (!registers.contains(Register(e))) registers << Register(e);
+        if (!results.contains(e.result)) results << e.result;
+    }
+    registers.sort();
+    results.sort();
+    Offer(ComboBoxKasa, QStringLiteral("Wszystkie kasy"), registers);
+    Offer(ComboBoxWynik, QStringLiteral("Wszystkie wyniki"), results);
+    const QString onlyRegister = ComboBoxKasa->currentIndex() > 0 ? ComboBoxKasa->currentText() : QString();
+    const QString onlyResult = ComboBoxWynik->currentIndex() > 0 ? ComboBoxWynik->currentText() : QString();
     shown_.clear();
     int failed = 0;
     for (const LogEntry& e : all) {
         if (e.Failed()) ++failed;
-        if (!CheckBox1->isChecked() || e.Failed()) shown_ << e;
+        if (CheckBox1->isChecked() && !e.Failed()) continue;
+        if (!onlyRegister.isEmpty() && Register(e) != onlyRegister) continue;
+        if (!onlyResult.isEmpty() && e.result != onlyResult) continue;
+        shown_ << e;
     }
     Grid1->setRowCount(int(shown_.size()));
     for (int r = 0; r < shown_.size(); ++r) {
         const LogEntry& e = shown_[r];
         const QStringList cells{e.time.toString(QStringLiteral("HH:mm:ss.zzz")), e.port, QString::number(e.address),
-                                TransferLog::CommandText(e.command), e.record >= 0 ? QString::number(e.record) : QString(),
-                                e.result, e.errorCode ? QStringLiteral("%1: %2").arg(e.errorCode).arg(e.error) : QString(),
+                                TransferLog::CommandName(e.command, e.read),
+                                e.record >= 0 ? QString::number(e.record) : QString(), e.result,
+                                e.errorCode ? QStringLiteral("%1: %2").arg(e.errorCode).arg(e.error) : QString(),
                                 e.runName};
         for (int c = 0; c < cells.size(); ++c) Grid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+        // The command byte, for a technician comparing with the protocol.
+        Grid1->item(r, 3)->setToolTip(QStringLiteral("Kod polecenia: ") + TransferLog::CommandText(e.command));
     }
     Grid1->resizeColumnsToContents();
     // A long error text keeps the run's name in view; the whole text is its tooltip.
     if (Grid1->columnWidth(6) > 330) Grid1->setColumnWidth(6, 330);
     for (int r = 0; r < Grid1->rowCount(); ++r)
         if (QTableWidgetItem* item = Grid1->item(r, 6)) item->setToolTip(item->text());
-    Label1->setText(QStringLiteral("Wpisów: %1, w tym nieudanych: %2").arg(all.size()).arg(failed));
+    Label1->setText(QStringLiteral("Wpisów: %1, w tym nieudanych: %2").arg(all.size()).arg(failed) +
+                    (shown_.size() == all.size() ? QString() : QStringLiteral("; pokazano: %1").arg(shown_.size())));
 }
 
 void TDziennikTransmisji::Button2Click() {

@@ -1,12 +1,13 @@
 #pragma once
-// TDziennikTransmisji: one day of the transfer log, all entries or the failures
-// only, exported to CSV.
+// TDziennikTransmisji: one day of the transfer log, all entries or those of one
+// register, one outcome or the failures only, exported to CSV.
 #include <QList>
 
 #include "common/Form.h"
 #include "link/transferlog.h"
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -19,6 +20,8 @@ public:
 
     QDateEdit* DateEdit1;     // the day
     QCheckBox* CheckBox1;     // "Tylko błędy"
+    QComboBox* ComboBoxKasa;  // "Wszystkie kasy" or one port and address
+    QComboBox* ComboBoxWynik; // "Wszystkie wyniki" or one outcome
     QPushButton* Button1;     // "Pokaż"
     QTableWidget* Grid1;
     QLabel* Label1;           // how many entries, how many failed
@@ -34,5 +37,8 @@ protected:
 
 private:
     QString Directory() const;
+    // The choices of a filter: "all" first, then what the day holds.
+    static void Offer(QComboBox* box, const QString& all, const QStringList& values);
+    static QString Register(const LogEntry& e);
     QList<LogEntry> shown_;
 };

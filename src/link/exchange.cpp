@@ -91,7 +91,8 @@ QString AnswerMessage(AnswerKind kind, int errorCode, const RegisterLink& link, 
     return QString();
 }
 
-void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode, int address) {
+void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode, int address,
+                 bool read) {
     TransferLog* log = link.Log();
     if (!log) return;
     LogEntry e;
@@ -103,6 +104,7 @@ void LogExchange(RegisterLink& link, int command, int record, const QString& res
     e.record = record;
     e.result = result;
     e.errorCode = errorCode;
+    e.read = read;
     if (errorCode) e.error = RegisterErrorText(errorCode);
     log->Add(std::move(e));
 }
@@ -186,7 +188,8 @@ RequestReply Request(RegisterLink& link, const Frame& request, int replyLength, 
         if (out.kind == AnswerKind::Damaged && how.answer) LinkWire::Send(link, ControlFrame(ControlRejected));
         if (out.kind == AnswerKind::Refused) out.errorCode = out.reply.errorCode;
     }
-    LogExchange(link, request.Command(), -1, AnswerText(out.kind), out.errorCode, request.AddressOver(link.Address()));
+    LogExchange(link, request.Command(), -1, AnswerText(out.kind), out.errorCode, request.AddressOver(link.Address()),
+                true);
     return out;
 }
 
@@ -201,7 +204,9 @@ SeriesEnd ReadSeries(RegisterLink& link, const SeriesRequest& request,
     SeriesEnd end;
     LinkWire::FlushPort(link);
     const Frame frame = request.request ? *request.request : RequestFrame(request.frameNumber, request.command, 0);
-    auto note = [&](const QString& result) { LogExchange(link, frame.Command(), end.records, result, end.errorCode); };
+    auto note = [&](const QString& result) {
+        LogExchange(link, frame.Command(), end.records, result, end.errorCode, -1, true);
+    };
     if (!LinkWire::Send(link, frame)) {
         note(AnswerText(AnswerKind::NotSent));
         return end;

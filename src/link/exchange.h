@@ -85,8 +85,9 @@ inline QString AnswerMessage(const Answer& answer, const RegisterLink& link, con
 }
 // Notes an exchange in the link's transfer log (when it has one).
 // `address`: the frame's own, when it names one (a probe's query).
+// `read`: a request answered with data (a table, the sales), not a write.
 void LogExchange(RegisterLink& link, int command, int record, const QString& result, int errorCode = 0,
-                 int address = -1);
+                 int address = -1, bool read = false);
 
 // How a one-frame reply is read.
 struct RequestHow {

@@ -36,7 +36,7 @@ void TransferLog::EndRun() {
 
 void TransferLog::Add(LogEntry entry) {
     entry.run = run_;
-    entry.runName = runName_;
+    entry.runName = runName_.isEmpty() ? context_ : runName_;
     waiting_ << std::move(entry);
     if (depth_ == 0) Flush();
 }
@@ -95,7 +95,8 @@ QByteArray TransferLog::EntryLine(const LogEntry& e) {
                         {QStringLiteral("errorCode"), e.errorCode},
                         {QStringLiteral("error"), e.error},
                         {QStringLiteral("run"), e.run},
-                        {QStringLiteral("runName"), e.runName}};
+                        {QStringLiteral("runName"), e.runName},
+                        {QStringLiteral("read"), e.read}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -110,6 +111,69 @@ void TransferLog::Prune(const QDate& today) {
 QString TransferLog::CommandText(int command) {
     if (command > 0x20 && command < 0x7F) return QString(QChar::fromLatin1(char(command)));
     return QStringLiteral("0x") + QString::number(command, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+}
+
+QString TransferLog::CommandName(int command, bool read) {
+    struct Name {
+        int command;
+        const char* write;
+        const char* read;  // nullptr: the same words either way
+    };
+    static const Name names[] = {
+        {'T', "Zapis towaru", "Odczyt towarów"},
+        {'R', "Zapis rabatu/narzutu", "Odczyt rabatów i narzutów"},
+        {'K', "Zapis kasjera", "Odczyt kasjerów"},
+        {'F', "Zapis formy płatności", "Odczyt form płatności"},
+        {'W', "Zapis waluty", "Odczyt walut"},
+        {'Z', "Zapis opakowania", "Odczyt opakowań"},
+        {'G', "Zapis grupy towarowej", "Odczyt grup towarowych"},
+        {'P', "Zapis stawek PTU", "Odczyt stawek PTU"},
+        {'N', "Zapis nagłówka paragonu", "Odczyt nagłówka paragonu"},
+        {'D', "Zapis stopki paragonu", nullptr},
+        {'L', "Zapis tablicy kwot HALO", nullptr},
+        {'S', "Zapis klawisza szybkiego", "Odczyt klawiszy szybkich"},
+        {'0', "Usunięcie towaru", nullptr},
+        {'1', "Usunięcie rabatu/narzutu", nullptr},
+        {'2', "Usunięcie kasjera", nullptr},
+        {'3', "Usunięcie formy płatności", nullptr},
+        {'4', "Usunięcie waluty", nullptr},
+        {'5', "Usunięcie opakowania", nullptr},
+        {'6', "Usunięcie grupy towarowej", nullptr},
+        {'o', "Raport okresowy", nullptr},
+        {'s', "Raport sprzedaży", nullptr},
+        {'p', "Raport bazy PTU", nullptr},
+        {'b', "Raport bazy PLU", nullptr},
+        {'k', "Raport kasjera", nullptr},
+        {'z', "Raport zmianowy", nullptr},
+        {'r', "Raport rabatów", nullptr},
+        {'a', "Raport opakowań", nullptr},
+        {'f', "Raport form płatności", nullptr},
+        {'g', "Raport grup towarowych", nullptr},
+        {'n', "Raport towarów nieaktywnych", nullptr},
+        {'w', "Raport tekstów stałych", nullptr},
+        {'v', "Raport stawek PTU", nullptr},
+        {'t', "Raport stanu kasy", nullptr},
+        {'h', "Raport klawiszy szybkich", nullptr},
+        {0x05, "Raport obrotów grup", nullptr},
+        {'C', "Ustawienie zegara", nullptr},
+        {'E', "Zmiana waluty ewidencyjnej", nullptr},
+        {'H', "Zmiana hasła kierownika", nullptr},
+        {'q', "Zapis jednostek towarowych", nullptr},
+        {'J', "Odczyt jednostek towarowych", nullptr},
+        {'X', "Zapis klawiszy szybkiej sprzedaży", "Odczyt sprzedaży"},
+        {'Y', "Odczyt sprzedaży (z zerową)", nullptr},
+        {'I', "Zapis NIP", "Odczyt danych informacyjnych"},
+        {'O', "Zapis klawisza funkcyjnego", nullptr},
+        {0x03, "Zapis ustawień dodatkowych", "Odczyt ustawień dodatkowych"},
+        {0x06, "Odczyt obrotów grup", nullptr},
+        {0x01, "Kopia elektroniczna", "Odczyt kopii elektronicznej"},
+        {0xCB, "Kasowanie sprzedaży", nullptr},
+        {'Q', "Zapytanie o kasę", nullptr},
+        {':', "Zrzut pamięci podręcznej", nullptr},
+    };
+    for (const Name& n : names)
+        if (n.command == command) return QString::fromUtf8(read && n.read ? n.read : n.write);
+    return CommandText(command);
 }
 
 QList<LogEntry> TransferLog::ReadDay(const QString& directory, const QDate& day) {
@@ -136,6 +200,8 @@ QList<LogEntry> TransferLog::ParseDay(const QByteArray& text) {
         e.error = o.value(QStringLiteral("error")).toString();
         e.run = o.value(QStringLiteral("run")).toString();
         e.runName = o.value(QStringLiteral("runName")).toString();
+        // Entries written before reads were marked: a read said what it read.
+        e.read = o.value(QStringLiteral("read")).toBool(e.result.startsWith(QLatin1String("odczytano")));
         out << e;
     }
     return out;

@@ -21,6 +21,7 @@ struct LogEntry {
     QString error;         // the register's error text
     QString run;           // the run's id: process and count
     QString runName;       // the window or command that ran it
+    bool read = false;     // a request the register answered with data
     bool Failed() const;
 };
 
@@ -31,6 +32,10 @@ public:
     QString Directory() const { return directory_; }
 
     void BeginRun(const QString& name);
+    // The window in use: an exchange outside a run (an editor's single send)
+    // is noted as its.
+    void SetContext(const QString& name) { context_ = name; }
+    QString Context() const { return context_; }
     // Writes what the run did.
     void EndRun();
     // Kept until the run ends; outside a run written at once.
@@ -53,11 +58,14 @@ public:
     void Prune(const QDate& today);
     // "T" for a printable command byte, "0xCB" otherwise.
     static QString CommandText(int command);
+    // What the command did, in words: "Zapis towaru", "Odczyt sprzedaży",
+    // "Kasowanie sprzedaży"; CommandText for a byte this program never sends.
+    static QString CommandName(int command, bool read);
 
 private:
     QString directory_;
     QList<LogEntry> waiting_;
-    QString run_, runName_;
+    QString run_, runName_, context_;
     int depth_ = 0;
     int runs_ = 0;
     QString error_;

@@ -3,6 +3,7 @@
 // day files pruned; and the window that shows a day of it.
 #include <QtTest>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -137,14 +138,39 @@ void TestTransferLog::windowShowsADay() {
     f.t.link.BeginRun(QStringLiteral("Programowanie bazy towarowej"));
     WriteRecords(f.t.link, f.t.image, GoodsMember().writing, ticked, 0, true);
     f.t.link.EndRun();
+    // A second register read the same day.
+    LogEntry other;
+    other.time = f.t.clock.Now();
+    other.port = QStringLiteral("COM 2");
+    other.address = 3;
+    other.command = 'X';
+    other.read = true;
+    other.result = QStringLiteral("odczytano 5");
+    log.Add(other);
 
     TDziennikTransmisji w(f.t.services);
     w.show();
     QCOMPARE(w.DateEdit1->date(), f.t.clock.Now().date());
-    QCOMPARE(w.Grid1->rowCount(), 3);
+    QCOMPARE(w.Grid1->rowCount(), 4);
+    // Commands by name; the register of each entry and its outcome filter the day.
+    QCOMPARE(w.Grid1->item(0, 3)->text(), QStringLiteral("Zapis towaru"));
+    QCOMPARE(w.Grid1->item(3, 3)->text(), QStringLiteral("Odczyt sprzedaży"));
+    QCOMPARE(w.Grid1->item(3, 7)->text(), QString());  // no window, no run
+    QCOMPARE(w.ComboBoxKasa->count(), 3);
+    w.ComboBoxKasa->setCurrentIndex(w.ComboBoxKasa->findText(QStringLiteral("COM 2, adres 3")));
+    w.Button1->click();
+    QCOMPARE(w.Grid1->rowCount(), 1);
+    QCOMPARE(w.Label1->text(), QStringLiteral("Wpisów: 4, w tym nieudanych: 1; pokazano: 1"));
+    w.ComboBoxKasa->setCurrentIndex(0);
+    w.ComboBoxWynik->setCurrentIndex(w.ComboBoxWynik->findText(QStringLiteral("przyjęty")));
+    w.Button1->click();
+    QCOMPARE(w.Grid1->rowCount(), 1);  // the last goods was "przyjęty (koniec)"
+    w.ComboBoxWynik->setCurrentIndex(0);
+    w.Button1->click();
+    QCOMPARE(w.Grid1->rowCount(), 4);
     QCOMPARE(w.Grid1->item(1, 5)->text(), QStringLiteral("odrzucony przez kasę"));
     QCOMPARE(w.Grid1->item(1, 6)->text(), QStringLiteral("9: ") + RegisterErrorText(9));
-    QCOMPARE(w.Label1->text(), QStringLiteral("Wpisów: 3, w tym nieudanych: 1"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("Wpisów: 4, w tym nieudanych: 1"));
     GuiFixture::KeepShot(&w, QStringLiteral("transfer-log"));
     w.CheckBox1->setChecked(true);
     QCOMPARE(w.Grid1->rowCount(), 1);
@@ -190,7 +216,12 @@ void TestTransferLog::singleSendsAndReadsAreNoted() {
     QCOMPARE(entries[0].runName, QStringLiteral("Edycja bazy towarowej PC"));
     QVERIFY(!entries[0].run.isEmpty());
     QCOMPARE(TransferLog::CommandText(entries[1].command), QStringLiteral("I"));
+    QCOMPARE(TransferLog::CommandName(entries[1].command, entries[1].read),
+             QStringLiteral("Odczyt danych informacyjnych"));
+    QCOMPARE(TransferLog::CommandName(entries[0].command, entries[0].read), QStringLiteral("Zapis towaru"));
     QCOMPARE(entries[1].result, QStringLiteral("przyjęty"));
+    // Outside a run, while the editor is open: noted as the editor's.
+    QCOMPARE(entries[1].runName, QStringLiteral("Edycja bazy towarowej PC"));
     f.t.link.SetLog(nullptr);
 }
 
