@@ -25,8 +25,20 @@
 #include "link/transferlog.h"
 
 TForm::TForm(Services& services, QWidget* parent)
-    : QDialog(parent), s_(services), keys_(new KeyPreview(this, [this](int key) { return FormKeyDown(key); })) {
+    : QDialog(parent), s_(services), keys_(new KeyPreview(this, [this](int key) {
+          // F1 opens the guide at this window's section, in every window.
+          if (key == Qt::Key_F1 && HelpHook()) {
+              HelpHook()(objectName());
+              return true;
+          }
+          return FormKeyDown(key);
+      })) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+std::function<void(const QString&)>& TForm::HelpHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
 }
 
 bool TForm::FormKeyDown(int key) {

@@ -19,6 +19,9 @@ public:
     explicit TForm(Services& services, QWidget* parent = nullptr);
     int ShowModal() { return exec(); }
     bool TransferRunning() const { return transferRunning_; }
+    // Shows the user guide at a window's section (its object name); set by the
+    // program once its guide exists.
+    static std::function<void(const QString& topic)>& HelpHook();
 
 signals:
     // A transfer of the window has ended (however it ended).

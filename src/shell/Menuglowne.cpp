@@ -31,6 +31,7 @@
 #include "link/transmissionsettings.h"
 #include "shell/Artwork.h"
 #include "shell/Forms.h"
+#include "shell/Pomoc.h"
 #include "shell/tasks.h"
 
 namespace {
@@ -269,7 +270,7 @@ void TMenuGlowne::BuildMenus() {
     Pomoc1 = menu->addMenu(QStringLiteral("Pomo&c"));
     Pomoc1->setObjectName(QStringLiteral("Pomoc1"));
     Podrecznik1 = action(Pomoc1, "Podrecznik1", QStringLiteral("Podręcznik użytkownika"),
-                         [this] { ShowForm(QStringLiteral("TPomoc"), false); });
+                         [this] { ShowHelp(QStringLiteral("TMenuGlowne")); });
     Podrecznik1->setShortcut(QKeySequence::HelpContents);
     Oprogramie1 = action(Pomoc1, "Oprogramie1", QStringLiteral("O programie"),
                          [this] { ShowForm(QStringLiteral("TOProgramie"), false); });
@@ -333,9 +334,16 @@ void TMenuGlowne::FormsCreated() {
         };
     });
     Button11->setEnabled(forms_.Has(QStringLiteral("TProgramowanieTowarow")));
+    TForm::HelpHook() = [this](const QString& topic) { ShowHelp(topic); };
+}
+
+void TMenuGlowne::ShowHelp(const QString& topic) {
+    if (topic == QLatin1String("TPomoc")) return;  // already in it
+    if (auto* help = forms_.Get<TPomoc>(QStringLiteral("TPomoc"))) help->ShowTopic(topic);
 }
 
 TMenuGlowne::~TMenuGlowne() {
+    TForm::HelpHook() = nullptr;
     if (s_.link.Log() == log_.get()) s_.link.SetLog(nullptr);
 }
 

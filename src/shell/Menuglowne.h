@@ -84,6 +84,8 @@ public:
     void SaveAgain();
     void SaveServiceDatabase();
     void OpenRecentFile(const QString& path);
+    // The user guide at a window's section.
+    void ShowHelp(const QString& topic);
     void Button11Click();
 
 protected:

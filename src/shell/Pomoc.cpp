@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -18,10 +19,29 @@ TPomoc::TPomoc(Services& services, QWidget* parent) : TForm(services, parent) {
     Browser->setAccessibleName(QStringLiteral("Podręcznik użytkownika"));
     Browser->setOpenExternalLinks(true);
     QFile page(QStringLiteral(":/help/pomoc.html"));
-    if (page.open(QIODevice::ReadOnly)) Browser->setHtml(QString::fromUtf8(page.readAll()));
+    if (page.open(QIODevice::ReadOnly)) page_ = QString::fromUtf8(page.readAll());
+    Browser->setHtml(page_);
     outer->addWidget(Browser, 1);
     Button1 = Named(new QPushButton(QStringLiteral("Zamknij"), this), "Button1");
     outer->addLayout(ButtonRow({Button1}));
     connect(Button1, &QPushButton::clicked, this, &QDialog::close);
     resize(720, 640);
+}
+
+bool TPomoc::HasTopic(const QString& topic) const {
+    return page_.contains(QStringLiteral("name=\"") + topic + QLatin1Char('"'));
+}
+
+void TPomoc::ShowTopic(const QString& topic) {
+    topic_ = HasTopic(topic) ? topic : QString();
+    if (isVisible()) {
+        FormShow();
+        return;
+    }
+    ShowModal();
+}
+
+void TPomoc::FormShow() {
+    if (topic_.isEmpty()) Browser->verticalScrollBar()->setValue(0);
+    else Browser->scrollToAnchor(topic_);
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -93,6 +94,7 @@ private slots:
     void saveAgainAndRecentFiles();
     void serviceDatabaseMade();
     void windowPlacesRemembered();
+    void f1OpensTheWindowsSection();
     void secondInstance();
     void aboutBox();
 
@@ -859,6 +861,39 @@ void TestShell::windowPlacesRemembered() {
     goods->show();
     QCOMPARE(goods->Edit6->text(), QString());
     goods->hide();
+}
+
+// F1 in a window opens the guide at its section; every window has one.
+void TestShell::f1OpensTheWindowsSection() {
+    Build();
+    main_->show();
+    auto* help = forms_->Get<TPomoc>(QStringLiteral("TPomoc"));
+    for (TForm* form : forms_->Order())
+        if (form->objectName() != QLatin1String("TPomoc"))
+            QVERIFY2(help->HasTopic(form->objectName()), qPrintable(form->objectName()));
+    for (const char* name : {"TDziennikTransmisji", "TProgramowanieNowegoPakietu", "TSynchronizacjaBazyKlawiszySzybkich"}) {
+        TForm* form = forms_->Find(QString::fromLatin1(name));
+        form->show();
+        QString topic;
+        int scrolled = -1;
+        QTimer::singleShot(0, this, [&] {
+            topic = help->Topic();
+            scrolled = help->Browser->verticalScrollBar()->value();
+            help->close();
+        });
+        QTest::keyClick(form, Qt::Key_F1);
+        form->hide();
+        QCOMPARE(topic, QString::fromLatin1(name));
+        QVERIFY(scrolled > 0);
+    }
+    // The main window's F1 opens the guide at its top.
+    int top = -1;
+    QTimer::singleShot(0, this, [&] {
+        top = help->Browser->verticalScrollBar()->value();
+        help->close();
+    });
+    main_->Podrecznik1->trigger();
+    QCOMPARE(top, 0);
 }
 
 void TestShell::secondInstance() {
