@@ -16,6 +16,7 @@
 #include "link/portpath.h"
 #include "link/portscan.h"
 #include "link/registerlink.h"
+#include "reports/registerinfo.h"
 
 TWyszukiwanieKasyRS::TWyszukiwanieKasyRS(Services& services, TPokazBuforOdb* bufferView, QWidget* parent)
     : TForm(services, parent), bufferView_(bufferView) {
@@ -31,7 +32,7 @@ TWyszukiwanieKasyRS::TWyszukiwanieKasyRS(Services& services, TPokazBuforOdb* buf
     outer->addWidget(Button1, 0, Qt::AlignLeft);
     auto* row = new QHBoxLayout;
     ComboBox1 = Named(new QComboBox(this), "ComboBox1");
-    ComboBox1->setMinimumWidth(120);
+    ComboBox1->setMinimumWidth(330);  // port, address and unique number
     row->addWidget(Caption(QStringLiteral("Numer portu:"), ComboBox1));
     row->addWidget(ComboBox1);
     Button2 = Named(new QPushButton(QStringLiteral("Połącz"), this), "Button2");
@@ -75,6 +76,11 @@ TWyszukiwanieKasyRS::TWyszukiwanieKasyRS(Services& services, TPokazBuforOdb* buf
     Button4->setEnabled(bufferView_ != nullptr);
 }
 
+QString FoundRegisterText(const FoundRegister& r) {
+    return ComPortName(r.port) + QStringLiteral(", adres %1").arg(r.address) +
+           (r.unique.isEmpty() ? QString() : QStringLiteral(", nr unikatowy ") + r.unique);
+}
+
 void TWyszukiwanieKasyRS::FormShow() {
     ComboBox1->clear();
     Button2->setEnabled(false);
@@ -115,9 +121,14 @@ void TWyszukiwanieKasyRS::Button1Click() {
             },
             true);
     };
+    // Which register answered: two on one port are told apart by their numbers.
+    scan.identify = [&](int address) {
+        const auto info = ReadInformation(link, address, true);
+        return info ? info->Text(InfoField::UniqueNumber).trimmed() : QString();
+    };
     const QList<FoundRegister> found = ScanPorts(link, ports, scan);
     for (const FoundRegister& r : found) {
-        ComboBox1->addItem(ComPortName(r.port), r.port);
+        ComboBox1->addItem(FoundRegisterText(r), r.port);
         addresses << r.address;
     }
     run.Done();

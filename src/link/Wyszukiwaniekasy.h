@@ -12,6 +12,10 @@ class QProgressBar;
 class QPushButton;
 class TPokazBuforOdb;
 
+struct FoundRegister;
+// "COM 2, adres 3, nr unikatowy ABC12345678": a register the search found.
+QString FoundRegisterText(const FoundRegister& r);
+
 class TWyszukiwanieKasyRS : public TForm {
     Q_OBJECT
 public:

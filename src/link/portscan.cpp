@@ -33,7 +33,7 @@ QList<FoundRegister> ScanPorts(RegisterLink& link, const QList<int>& ports, cons
             if (!link.OpenProbe(probe)) continue;
             if (how.probing) how.probing(port, address);
             if (QueryRegister(link, uint8_t(address), how.frameNumber)) {
-                found.append({port, address});
+                found.append({port, address, how.identify ? how.identify(address) : QString()});
                 if (how.firstOnly) {
                     link.CloseProbe();
                     return found;

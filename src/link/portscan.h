@@ -4,6 +4,7 @@
 // transmission-settings port list and the main window's automatic connection all
 // go through here. The link's cancel flag stops a scan between probes.
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ QList<int> OpenablePorts(RegisterLink& link, const std::function<void(int port)>
 struct FoundRegister {
     int port;
     int address;
+    QString unique;  // the register's unique number, when it was asked for
     bool operator==(const FoundRegister&) const = default;
 };
 
@@ -35,6 +37,9 @@ struct PortScan {
     std::optional<PortSettings> settings;
     // Runs before each probe, once the port has opened.
     std::function<void(int port, int address)> probing;
+    // Asks a register that answered who it is, while its probe is open: its
+    // unique number, or empty.
+    std::function<QString(int address)> identify;
 };
 
 // Every address in turn over every port (ports before addresses): open the port

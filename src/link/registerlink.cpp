@@ -290,8 +290,9 @@ int RegisterLink::SendBytes(uint8_t* buffer, int mode, int length) {
             const void* zero = std::memchr(buffer + sent, 0, size_t(n));
             if (zero) n = int(static_cast<const uint8_t*>(zero) - (buffer + sent));
         }
-        // Read time-outs stay in force for the reply that follows.
-        timeouts_ = CommTimeouts{0, 10, 1000, 20, SendWriteConstant(n, Line().baud)};
+        // Read time-outs stay in force for the reply that follows. A probe
+        // gives up sooner: a search waits this long for every silent address.
+        timeouts_ = CommTimeouts{0, 10, probing_ ? kProbeReplyMs : 1000, 20, SendWriteConstant(n, Line().baud)};
         int written = -1;
         if (fd_ >= 0) {
             written = WriteWithin(buffer + sent, n, timeouts_.writeMultiplier * n + timeouts_.writeConstant);

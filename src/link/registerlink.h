@@ -31,6 +31,9 @@ class RegisterLink : public QObject {
     Q_OBJECT
 public:
     static constexpr int kRxSize = 1024;
+    // How long a probe waits for the answer to begin and end (a 10-byte
+    // query answer takes 900 ms at most).
+    static constexpr int kProbeReplyMs = 800;
 
     RegisterLink(Prompts& prompts, Clock& clock);
     ~RegisterLink() override;

@@ -177,12 +177,14 @@ RegisterInformation DecodeInformation(const QByteArray& payload, bool longRecord
     return info;
 }
 
-std::optional<RegisterInformation> ReadInformation(RegisterLink& link) {
+std::optional<RegisterInformation> ReadInformation(RegisterLink& link, int address, bool quiet) {
     // The record comes in one of two lengths, which its header tells; it is
     // checked whole and, as the register expects, not answered.
-    const RequestReply r = Request(link, RequestFrame(0x8001, 'I', 0), kLongInfoFrame,
-                                   RequestHow{kShortInfoFrame, false, false, false});
+    Frame request = RequestFrame(0x8001, 'I', 0);
+    if (address >= 0) request.To(uint8_t(address));
+    const RequestReply r = Request(link, request, kLongInfoFrame, RequestHow{kShortInfoFrame, false, false, false});
     if (!r.Data()) {
+        if (quiet) return std::nullopt;
         const QString why = AnswerMessage(r.kind, r.errorCode, link);
         if (!link.Lost() && r.kind != AnswerKind::NotSent)
             link.prompts().Message(why.isEmpty() ? QStringLiteral("Brak komunikacji\n") + SilenceAdvice(link) : why);

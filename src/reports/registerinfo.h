@@ -53,7 +53,9 @@ const QList<InfoGroup>& InformationGroups();
 
 // Asks for the record: nullopt when no sound record of either length came
 // ("Brak komunikacji", or why, shown unless the port was lost).
-std::optional<RegisterInformation> ReadInformation(RegisterLink& link);
+// `address`: the register asked (the link's when < 0); `quiet`: nothing shown
+// (the register search names what it found and says nothing of what it did not).
+std::optional<RegisterInformation> ReadInformation(RegisterLink& link, int address = -1, bool quiet = false);
 
 // The 22 bytes of the additional settings, from the fourteen lists' positions and
 // the five numbers typed, in the command's order.

@@ -58,7 +58,8 @@ void TestRegisterSearch::registerAtAddress3OnPort2() {
     QVERIFY(!w.Button2->isEnabled());
     w.Button1->click();
     QCOMPARE(f.t.prompts.Texts(), QStringList{});
-    QCOMPARE(Entries(w.ComboBox1), QStringList{"COM 2"});
+    // Each register found by its port, address and unique number.
+    QCOMPARE(Entries(w.ComboBox1), QStringList{"COM 2, adres 3, nr unikatowy ZTV000123456"});
     QCOMPARE(w.addresses, QList<int>{3});
     QCOMPARE(w.ProgressBar1->maximum(), 9);
     QCOMPARE(w.ProgressBar1->value(), 9);
@@ -102,11 +103,13 @@ void TestRegisterSearch::portsBeforeAddresses() {
     f.t.clock.timeoutDivisor = 10;
     SimHarness first(4);
     SimHarness second(first, 1);
+    second.sim.WithState([](SimState& s) { s.uniqueNumber = "ZTV000999999"; });
     f.t.app.workMode = ModeNone;
     TWyszukiwanieKasyRS w(f.t.services, nullptr);
     w.show();
     w.Button1->click();
-    QCOMPARE(Entries(w.ComboBox1), (QStringList{"COM 1", "COM 4"}));
+    QCOMPARE(Entries(w.ComboBox1), (QStringList{"COM 1, adres 1, nr unikatowy ZTV000999999",
+                                                "COM 4, adres 1, nr unikatowy ZTV000123456"}));
     QCOMPARE(w.addresses, (QList<int>{1, 1}));
     QCOMPARE(w.ProgressBar1->maximum(), 18);
     w.ComboBox1->setCurrentIndex(1);
@@ -125,7 +128,7 @@ void TestRegisterSearch::heldPortIsNeitherCountedNorProbed() {
     TWyszukiwanieKasyRS w(f.t.services, nullptr);
     w.show();
     w.Button1->click();
-    QCOMPARE(Entries(w.ComboBox1), QStringList{"COM 2"});
+    QCOMPARE(Entries(w.ComboBox1), QStringList{"COM 2, adres 1, nr unikatowy ZTV000123456"});
     QCOMPARE(w.ProgressBar1->maximum(), 9);
     QVERIFY(held.Received().isEmpty());
     QVERIFY(other.link.IsOpen());
@@ -183,7 +186,7 @@ void TestRegisterSearch::cancelStopsTheSearch() {
     });
     w.Button1->click();
     // The probe in hand finishes; nothing after it.
-    QCOMPARE(Entries(w.ComboBox1), QStringList{"COM 1"});
+    QCOMPARE(Entries(w.ComboBox1), QStringList{"COM 1, adres 1, nr unikatowy ZTV000123456"});
     QVERIFY(second.Received().isEmpty());
     QCOMPARE(f.t.prompts.Texts(), QStringList{});
     QVERIFY(w.Button1->isEnabled());
