@@ -87,9 +87,34 @@ QList<PrintPage> LayoutGoodsLines(const QStringList& lines, const PageMetrics& m
     return pages;
 }
 
-QList<PrintPage> LayoutTextLines(const QStringList& lines, const PageMetrics& m) {
+namespace {
+// A line longer than the page is broken at blanks (a word longer than the page
+// at the page's edge); what follows is indented, so it reads as one entry.
+QList<QString> Wrapped(const QString& line, int columns) {
+    QList<QString> out;
+    QString rest = line;
+    const QString indent = QStringLiteral("    ");
+    while (rest.size() > columns) {
+        int cut = int(rest.lastIndexOf(QLatin1Char(' '), columns));
+        if (cut <= int(indent.size())) cut = columns;
+        QString part = rest.left(cut);
+        while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+        out << part;
+        rest = indent + rest.mid(cut).trimmed();
+    }
+    out << rest;
+    return out;
+}
+}  // namespace
+
+QList<PrintPage> LayoutTextLines(const QStringList& given, const PageMetrics& m) {
     const int H = m.height, w = m.charWidth;
     const int p = m.textHeight + 60;  // line pitch
+    // The list font has one width for every character.
+    const int columns = std::max(20, (m.width - 160) / std::max(1, w));
+    QList<std::pair<QString, bool>> lines;  // text, bold
+    for (int i = 0; i < given.size(); ++i)
+        for (const QString& part : Wrapped(given[i], columns)) lines.append({part, i == 0});
     QList<PrintPage> pages;
     QList<QPoint> footers;
     int next = 0;
@@ -98,7 +123,7 @@ QList<PrintPage> LayoutTextLines(const QStringList& lines, const PageMetrics& m)
         int y = 80;
         // Two lines of room are kept for the footer.
         while (next < lines.size() && y + 3 * p <= H) {
-            page.texts.append({80, y, lines[next], next == 0});
+            page.texts.append({80, y, lines[next].first, lines[next].second});
             ++next;
             y += p;
         }

@@ -11,6 +11,8 @@
 #include "image/layout.h"
 #include "image/workimage.h"
 #include "link/registererrors.h"
+#include "printing/goodslist.h"
+#include "printing/pagemodel.h"
 #include "link/registerlink.h"
 #include "service/Programowanienowegopakietu.h"
 #include "support/guifixture.h"
@@ -33,6 +35,7 @@ private slots:
     void nothingWrittenUnconfirmedAndSoldGoodsKept();
     void memoryTestReadsTheShortLayout();
     void portThatCannotBeUsed();
+    void longRecordLinesWrap();
 };
 
 // A fresh register: every step passes, the header and rates read back as sent,
@@ -286,6 +289,26 @@ void TestServiceBench::portThatCannotBeUsed() {
     QCOMPARE(w.Results()[1].state, StepState::NotRun);
     QVERIFY(f.t.prompts.Texts().isEmpty());  // the step says it, no message box
     QVERIFY(h.Received().isEmpty());
+}
+
+// A long line of the printed record (a refusal with its advice) is broken at
+// blanks within the page, nothing lost; the continuation is indented.
+void TestServiceBench::longRecordLinesWrap() {
+    const QString longLine = QStringLiteral("Stawki PTU: niezaliczony: ") + RegisterErrorMessage(101) +
+                             QStringLiteral(" ") + RefusalAdvice(101).trimmed() + QStringLiteral(" ") +
+                             QString(90, QLatin1Char('X'));
+    const PageMetrics m{4800, 6000, 60, 100};  // 77 columns of the list font
+    const QList<PrintPage> pages = LayoutTextLines({QStringLiteral("Protokół"), longLine, QStringLiteral("Koniec")}, m);
+    QCOMPARE(pages.size(), 1);
+    QStringList texts;
+    for (const PrintText& t : pages[0].texts)
+        if (!t.text.startsWith(QStringLiteral("Strona"))) texts << t.text;
+    QVERIFY(texts.size() >= 5);
+    for (const QString& t : texts) QVERIFY2(t.size() <= 77, qPrintable(t));
+    QVERIFY2(texts[2].startsWith(QStringLiteral("    ")), qPrintable(texts.join("|\n")));
+    QCOMPARE(texts.mid(1, texts.size() - 2).join(QLatin1Char(' ')).simplified().remove(QLatin1Char(' ')),
+             QString(longLine).remove(QLatin1Char(' ')));
+    QCOMPARE(texts.last(), QStringLiteral("Koniec"));
 }
 
 QTEST_MAIN(TestServiceBench)
