@@ -56,16 +56,20 @@ bool DatabaseDocument::Write(const QString& path, bool service) {
     return true;
 }
 
-bool DatabaseDocument::Save() {
+QString DatabaseDocument::AskWhere(const QString& title, const QString& fileName) {
     FileDialogSpec request;
-    request.title = QStringLiteral("Zapisz bazę danych do pliku");
+    request.title = title;
     request.filter = QStringLiteral("Baza danych Zelk Tuvo (*.zkf)|*.zkf");
     request.defaultExtension = QStringLiteral(".zkf");
-    request.fileName = s_.app.databaseName;
+    request.fileName = fileName;
     const QString path = s_.prompts.SaveFileName(request);
-    if (path.isEmpty()) return false;
-    if (!ReplaceConfirmed(s_.prompts, path)) return false;
-    if (!Write(path, false)) return false;
+    if (path.isEmpty() || !ReplaceConfirmed(s_.prompts, path)) return QString();
+    return path;
+}
+
+bool DatabaseDocument::Save() {
+    const QString path = AskWhere(QStringLiteral("Zapisz bazę danych do pliku"), s_.app.databaseName);
+    if (path.isEmpty() || !Write(path, false)) return false;
     s_.prompts.Message(QStringLiteral("Zapisano plik ") + path);
     return true;
 }
@@ -82,15 +86,8 @@ bool DatabaseDocument::SaveAgain(QString* savedTo) {
 }
 
 bool DatabaseDocument::SaveAsServiceDatabase() {
-    FileDialogSpec request;
-    request.title = QStringLiteral("Nowa baza warsztatu");
-    request.filter = QStringLiteral("Baza danych Zelk Tuvo (*.zkf)|*.zkf");
-    request.defaultExtension = QStringLiteral(".zkf");
-    request.fileName = QStringLiteral("BAZA WARSZTATU.zkf");
-    const QString path = s_.prompts.SaveFileName(request);
-    if (path.isEmpty()) return false;
-    if (!ReplaceConfirmed(s_.prompts, path)) return false;
-    if (!Write(path, true)) return false;
+    const QString path = AskWhere(QStringLiteral("Nowa baza warsztatu"), QStringLiteral("BAZA WARSZTATU.zkf"));
+    if (path.isEmpty() || !Write(path, true)) return false;
     s_.prompts.Message(QStringLiteral("Zapisano bazę warsztatu ") + path +
                        QStringLiteral(".\nPrzycisk „Programowanie nowego pakietu” jest widoczny, gdy ta baza jest "
                                       "otwarta. Zapisanie jej zwykłym poleceniem „Zapisz bazę danych do pliku” daje "

@@ -40,6 +40,9 @@ private:
     // Where the database now lives, and what that file looked like then.
     void Track(const QString& path, bool saveAgainAllowed);
     bool Write(const QString& path, bool service);
+    // The save dialog, and the question before a file is replaced; empty when
+    // the user stopped.
+    QString AskWhere(const QString& title, const QString& fileName);
 
     Services& s_;
     QString path_;
