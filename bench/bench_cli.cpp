@@ -1,8 +1,9 @@
 // zelk-tuvo-cli as a timer runs it, against the simulated register paced at
 // 115200 and programmed to the full: `sales --all` (every goods record) and
 // `backup`, each as a ratio of the whole process's time (start to exit) to the
-// time its bytes need on the wire; and the start of `info`: the process's
-// time with the exchange's wire time taken off.
+// time its bytes need on the wire; `import` of a 2000-goods CSV into a database
+// file (held to 60 ms); and the start of `info`: the process's time with the
+// exchange's wire time taken off.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -56,6 +57,26 @@ int main(int argc, char** argv) {
     if (ms > 0)
         PrintRatio(QStringLiteral("zelk-tuvo-cli backup (2000 goods, every table), paced at 115200, process / wire time"),
                    ms, WireMs(LoggedBytes(sim)), QStringLiteral("whole process"));
+    // A CSV of 2000 goods read into a database file, the whole process.
+    const QString db = dir.filePath(QStringLiteral("b.zkf")), csv = dir.filePath(QStringLiteral("g.csv"));
+    bool kept = true;
+    if (Run(sim, {QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--table"), QStringLiteral("goods"),
+                  QStringLiteral("--csv"), csv}) > 0) {
+        QList<double> imports;
+        for (int i = 0; i < 5; ++i) {
+            ms = Run(sim, {QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--table"),
+                           QStringLiteral("goods"), QStringLiteral("--csv"), csv});
+            if (ms > 0) imports << ms;
+        }
+        std::sort(imports.begin(), imports.end());
+        if (!imports.isEmpty()) {
+            constexpr double kImportLimitMs = 60;
+            kept = imports[imports.size() / 2] <= kImportLimitMs;
+            std::printf("zelk-tuvo-cli import of 2000 goods, whole process (ms)\t%.1f\t%.1f\t%.1f\tfive runs, %s %.0f\n",
+                        imports.first(), imports[imports.size() / 2], imports.last(),
+                        kept ? "limit" : "OVER THE LIMIT", kImportLimitMs);
+        }
+    }
     QList<double> starts;
     for (int i = 0; i < 5; ++i) {
         ms = Run(sim, args(QStringLiteral("info")));
@@ -68,5 +89,5 @@ int main(int argc, char** argv) {
     }
     sim.Stop();
     server.join();
-    return 0;
+    return kept ? 0 : 3;
 }

@@ -36,23 +36,31 @@ void CacheDump(RegisterSimulator& sim, int baud, const QString& dir) {
     PrintCpu(QStringLiteral("cache memory dump, paced at %1").arg(baud), cpu.PerFrame(out.packets));
 }
 
-void RegisterToPc(RegisterSimulator& sim) {
-    PacedLink paced(sim, 115200);
-    if (!paced.open) return;
+// The whole copy from COM`port`: its elapsed ms; `bytes` is set to what
+// crossed the line when the register is this process's own `sim`, else it is
+// taken as given.
+double RegisterToPc(int port, RegisterSimulator* sim, double& bytes, const QString& where) {
+    if (sim) sim->SetBaud(115200);
+    PacedLink paced(port, 115200);
+    if (!paced.open) return 0;
+    if (sim) sim->ClearLog();
     WorkImage image;
-    if (CreateDatabaseImage(image, 1, QStringLiteral("PLN")) != 0) return;
+    if (CreateDatabaseImage(image, 1, QStringLiteral("PLN")) != 0) return 0;
     QElapsedTimer t;
     t.start();
     const CpuMeter cpu;
     const FromRegisterOutcome out =
         CopyRegisterToImage(paced.link, image, QList<bool>(kRegisterEntries, true));
+    const double elapsed = t.nsecsElapsed() / 1e6;
+    if (sim) bytes = double(LoggedBytes(*sim));
     int records = 0;
     for (const TableRead& r : out.tables) records += r.records;
-    PrintRatio(QStringLiteral("full register-to-PC copy, paced at 115200, elapsed / wire time"), t.nsecsElapsed() / 1e6,
-               WireMs(LoggedBytes(sim)),
+    PrintRatio(QStringLiteral("full register-to-PC copy, paced at 115200, %1, elapsed / wire time").arg(where), elapsed,
+               WireMs(bytes),
                QStringLiteral("%1 tables, %2 records%3").arg(out.tables.size()).arg(records)
                    .arg(out.failed ? QStringLiteral(", FAILED") : QString()));
-    PrintCpu(QStringLiteral("full register-to-PC copy, paced at 115200"), cpu.PerFrame(records));
+    PrintCpu(QStringLiteral("full register-to-PC copy, paced at 115200, %1").arg(where), cpu.PerFrame(records));
+    return elapsed;
 }
 
 }  // namespace
@@ -79,11 +87,23 @@ int main(int argc, char** argv) {
                 s.quickKeys.Set((c - 1) * 10 + k, key);
             }
     });
+    SimProcess own;
+    if (!own.Start(sim, dir.path(), 2)) return 1;
     std::thread server([&] { sim.Run(); });
-    RegisterToPc(sim);
+    double bytes = 0;
+    RegisterToPc(1, &sim, bytes, QStringLiteral("simulator in this process"));
+    // The copy reads every table, each at its own frame length; the register's
+    // own pace is taken from a minimal client's goods download, as a ratio to
+    // the wire, and applied to the copy's bytes.
+    const double alone = RegisterAloneMs(dir.filePath(QStringLiteral("COM2")), RequestFrame(1, 'T', 0), 91);
+    const double pace = alone / WireMs(11 + 2000 * 101);
+    const double elapsed = RegisterToPc(2, nullptr, bytes, QStringLiteral("simulator in its own process"));
+    const bool kept = PrintOverFloor(
+        QStringLiteral("full register-to-PC copy, simulator in its own process, elapsed / the register alone"), elapsed,
+        WireMs(bytes) * pace, kReadOverFloor);
     CacheDump(sim, 921600, dir.path());
     if (!quick) CacheDump(sim, 115200, dir.path());
     sim.Stop();
     server.join();
-    return 0;
+    return kept ? 0 : 3;
 }

@@ -34,55 +34,23 @@ double ThreadCpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// The register alone: the same 2000-goods download by a minimal client (a
-// blocking read of each whole frame, its control frame, nothing else), the
-// pacing floor the program's own figures are set against.
-double RegisterAloneMs(RegisterSimulator& sim, const QString& dir) {
-    sim.SetBaud(115200);
-    const QByteArray path = QFile::encodeName(dir + QStringLiteral("/COM1"));
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY);
-    if (fd < 0) return 0;
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    t.c_cc[VMIN] = 91;
-    t.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &t);
-    ::tcflush(fd, TCIOFLUSH);
-    QElapsedTimer timer;
-    timer.start();
-    const QByteArray request = RequestFrame(1, 'T', 0).Bytes(1);
-    const QByteArray next = ControlFrame(ControlNext).Bytes(1);
-    const QByteArray done = ControlFrame(ControlComplete).Bytes(1);
-    (void)!::write(fd, request.constData(), size_t(request.size()));
-    uint8_t frame[91];
-    for (;;) {
-        int got = 0;
-        while (got < 91) {
-            const ssize_t r = ::read(fd, frame + got, size_t(91 - got));
-            if (r <= 0) break;
-            got += int(r);
-        }
-        if (got < 91) break;
-        const bool last = FrameNumber(frame) & LastFrameFlag;
-        const QByteArray& answer = last ? done : next;
-        (void)!::write(fd, answer.constData(), size_t(answer.size()));
-        if (last) break;
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    ::close(fd);
-    return ms;
-}
+// Where a read runs: the simulator in this process (answering from a thread
+// of it) or in a process of its own, as a real register is.
+struct Register {
+    QString name;
+    int port;
+    QString device;
+};
 
-void Download(RegisterSimulator& sim, int baud) {
-    sim.SetBaud(baud);
+// The goods download as the goods editor runs it; unpaced only in this process.
+double Download(const Register& reg, int baud) {
     SilentPrompts prompts;
     SystemClock clock;
     RegisterLink link(prompts, clock);
     PortSettings s;
-    s.port = 1;
+    s.port = reg.port;
     s.baud = baud ? uint32_t(baud) : 115200;
-    if (link.OpenPort(s, true) != 0) return;
+    if (link.OpenPort(s, true) != 0) return 0;
     LinkWire::FlushPort(link);
     QElapsedTimer t;
     t.start();
@@ -95,46 +63,70 @@ void Download(RegisterSimulator& sim, int baud) {
     }
     const double elapsed = t.nsecsElapsed() / 1e6;
     const double cpu = ThreadCpuMs() - cpu0;
-    const double bytes = 11 + frames * (91 + 10);
-    const double wire = bytes * 10.0 / 115200.0 * 1000.0;
-    const QString what = baud ? QStringLiteral("paced at 115200") : QStringLiteral("unpaced");
-    std::printf("2000-goods download, %s, elapsed / wire time\t%.3f\t%.3f\t%.3f\t%d frames, %.0f ms, wire %.0f ms\n",
-                qPrintable(what), elapsed / wire, elapsed / wire, elapsed / wire, frames, elapsed, wire);
-    std::printf("2000-goods download, %s, program CPU per frame\t%.4f\t%.4f\t%.4f\tms\n", qPrintable(what),
-                cpu / std::max(frames, 1), cpu / std::max(frames, 1), cpu / std::max(frames, 1));
+    const QString what = QStringLiteral("2000-goods download, %1, %2")
+                             .arg(baud ? QStringLiteral("paced at 115200") : QStringLiteral("unpaced"), reg.name);
+    PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(11 + frames * (91 + 10)),
+               QStringLiteral("%1 frames").arg(frames));
+    PrintCpu(what, cpu / std::max(frames, 1));
+    return elapsed;
 }
 
-
 // The goods synchronization's read run, paced.
-void EngineRead(RegisterSimulator& sim) {
-    PacedLink paced(sim);
-    if (!paced.open) return;
-    RegisterLink& link = paced.link;
+double EngineRead(const Register& reg) {
+    PacedLink paced(reg.port);
+    if (!paced.open) return 0;
     RegisterGoodsMirror mirror;
     QElapsedTimer t;
     t.start();
     const CpuMeter cpu;
-    const ReadOutcome out = ReadRegisterTable(link, kGoodsCommand, kGoodsReplyLength, mirror);
+    const ReadOutcome out = ReadRegisterTable(paced.link, kGoodsCommand, kGoodsReplyLength, mirror);
     const double elapsed = t.nsecsElapsed() / 1e6;
-    PrintRatio("2000-goods read run (synchronization), paced at 115200, elapsed / wire time", elapsed,
-               WireMs(11 + out.stored * (91 + 10)), QStringLiteral("%1 records").arg(out.stored));
-    PrintCpu("2000-goods read run (synchronization), paced at 115200", cpu.PerFrame(out.stored));
+    const QString what = QStringLiteral("2000-goods read run (synchronization), paced at 115200, ") + reg.name;
+    PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(11 + out.stored * (91 + 10)),
+               QStringLiteral("%1 records").arg(out.stored));
+    PrintCpu(what, cpu.PerFrame(out.stored));
+    return elapsed;
 }
 
 // The sales download of 2000 goods, paced.
-void SalesRead(RegisterSimulator& sim) {
-    PacedLink paced(sim);
-    if (!paced.open) return;
-    RegisterLink& link = paced.link;
+double SalesRead(const Register& reg) {
+    PacedLink paced(reg.port);
+    if (!paced.open) return 0;
     SalesTable table;
     QElapsedTimer t;
     t.start();
     const CpuMeter cpu;
-    const ReadOutcome out = ReadSales(link, true, table);
+    const ReadOutcome out = ReadSales(paced.link, true, table);
     const double elapsed = t.nsecsElapsed() / 1e6;
-    PrintRatio("2000-record sales download, paced at 115200, elapsed / wire time", elapsed,
+    const QString what = QStringLiteral("2000-record sales download, paced at 115200, ") + reg.name;
+    PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed,
                WireMs(11 + out.stored * (sales::kReplyLength + 10)), QStringLiteral("%1 records").arg(out.stored));
-    PrintCpu("2000-record sales download, paced at 115200", cpu.PerFrame(out.stored));
+    PrintCpu(what, cpu.PerFrame(out.stored));
+    return elapsed;
+}
+
+// Every paced read against one register, each beside its floor. Against a
+// register in its own process the limit is the benchmark's own check.
+bool Reads(const Register& reg, bool check) {
+    const double goodsFloor = RegisterAloneMs(reg.device, RequestFrame(1, 'T', 0), 91);
+    const double salesFloor = RegisterAloneMs(reg.device, RequestFrame(0x8001, 'X', 0), sales::kReplyLength);
+    PrintRatio(QStringLiteral("2000-goods download, the register alone (minimal client), paced at 115200, ") + reg.name +
+                   QStringLiteral(", elapsed / wire time"),
+               goodsFloor, WireMs(11 + 2000 * 101), QStringLiteral("the floor"));
+    PrintRatio(QStringLiteral("2000-record sales download, the register alone (minimal client), paced at 115200, ") +
+                   reg.name + QStringLiteral(", elapsed / wire time"),
+               salesFloor, WireMs(11 + 2000 * (sales::kReplyLength + 10)), QStringLiteral("the floor"));
+    const double limit = check ? kReadOverFloor : 1e9;
+    bool kept = PrintOverFloor(QStringLiteral("2000-goods download (goods editor), ") + reg.name +
+                                   QStringLiteral(", elapsed / the register alone"),
+                               Download(reg, 115200), goodsFloor, limit);
+    kept = PrintOverFloor(QStringLiteral("2000-goods read run (synchronization), ") + reg.name +
+                              QStringLiteral(", elapsed / the register alone"),
+                          EngineRead(reg), goodsFloor, limit) && kept;
+    kept = PrintOverFloor(QStringLiteral("2000-record sales download, ") + reg.name +
+                              QStringLiteral(", elapsed / the register alone"),
+                          SalesRead(reg), salesFloor, limit) && kept;
+    return kept;
 }
 
 // 2000 goods written with fast sending: each frame waits only for its
@@ -193,15 +185,19 @@ int main(int argc, char** argv) {
             s.goods.Set(n, RegisterGoods(n, QStringLiteral("Towar numer %1").arg(n), 'A', 100 + n,
                                          QString::number(5900000000000LL + n), 1, 10000 * n, 100 * n));
     });
+    SimProcess own;
+    if (!own.Start(sim, dir.path(), 2)) {
+        std::fprintf(stderr, "the simulator did not start in its own process\n");
+        return 1;
+    }
     std::thread server([&] { sim.Run(); });
-    const double alone = RegisterAloneMs(sim, dir.path());
-    std::printf("2000-goods download, the register alone (minimal client), paced at 115200, elapsed / wire time\t%.3f\t%.3f\t%.3f\t%.0f ms\n",
-                alone / WireMs(11 + 2000 * 101), alone / WireMs(11 + 2000 * 101), alone / WireMs(11 + 2000 * 101), alone);
-    std::fflush(stdout);
-    Download(sim, 0);
-    Download(sim, 115200);
-    EngineRead(sim);
-    SalesRead(sim);
+    sim.SetBaud(0);
+    const Register here{QStringLiteral("simulator in this process"), 1, dir.filePath(QStringLiteral("COM1"))};
+    const Register apart{QStringLiteral("simulator in its own process"), 2, dir.filePath(QStringLiteral("COM2"))};
+    Download(here, 0);
+    sim.SetBaud(115200);
+    Reads(here, false);
+    const bool kept = Reads(apart, true);
     // Goods with sales are refused by the register: the write starts on an empty table.
     sim.WithState([](SimState& s) {
         for (int n = 1; n <= 2000; ++n) s.goods.Clear(n);
@@ -210,5 +206,5 @@ int main(int argc, char** argv) {
     FastWrite(sim, dir.filePath(QStringLiteral("dziennik")));
     sim.Stop();
     server.join();
-    return 0;
+    return kept ? 0 : 3;
 }

@@ -1,105 +1,185 @@
-// Time from process start to the main window's first paint, and the peak
-// memory by then, for the real start-up sequence and for a minimal Qt window.
-// Run it under xvfb-run for a real X server.
+// Start-up as a user sees it, measured from outside: the time from starting the
+// process to its main window being mapped on the X server, and the memory the
+// process holds once it is idle, for the program and for a minimal Qt 6 window
+// started alike, in pairs (the median of each, and their ratio). Run it under
+// xvfb-run. `--pairs N` (10), `--minimal-window` is the floor's own process.
 #include <QApplication>
-#include <QEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include "common/Qtprompts.h"
-#include "common/clock.h"
-#include "shell/Menuglowne.h"
-#include "shell/Program.h"
+#include <cstdlib>
+#include <poll.h>
+#include <xcb/xcb.h>
 
 namespace {
-// Seconds since the process started, from the kernel's record of its start.
-double SinceProcessStart() {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double started = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    timespec now {};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return now.tv_sec + now.tv_nsec / 1e9 - started;
+
+constexpr char kMinimalTitle[] = "Okno minimalne";
+// The limits the program's start is held to, against the minimal window.
+constexpr double kTimeLimit = 1.10;
+constexpr double kMemoryLimit = 1.15;
+
+// Watches the screen's top-level windows being mapped.
+class MapWatch {
+public:
+    bool Connect() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) return false;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+        return true;
+    }
+    ~MapWatch() {
+        if (connection_) xcb_disconnect(connection_);
+    }
+    // Waits (until `ms` after `since`) for a window whose title begins with
+    // `title` to be mapped (the platform may add the application's name).
+    bool WaitForMapped(const QByteArray& title, const QElapsedTimer& since, int ms) {
+        while (since.elapsed() < ms) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+                const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                std::free(event);
+                if (mapped && !title.isEmpty() && Title(window).startsWith(title)) return true;
+            }
+            pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            ::poll(&p, 1, 5);
+        }
+        return false;
+    }
+
+private:
+    QByteArray Title(xcb_window_t window) {
+        // The title is set before the window is mapped; WM_NAME holds it as UTF-8.
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+        if (!reply) return {};
+        const QByteArray title(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return title;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+};
+
+// Resident memory of a process in MB (its VmRSS).
+double ResidentMb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
+
+struct Start {
+    double ms = -1;
+    double mb = -1;
+};
+
+// One start: the process until its window titled `title` is mapped, then its
+// memory after it settled, then it is stopped.
+Start Measure(MapWatch& watch, const QString& program, const QStringList& arguments, const QString& workDir,
+              const QByteArray& title) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer since;
+    since.start();
+    process.start();
+    Start s;
+    if (process.waitForStarted(5000) && watch.WaitForMapped(title, since, 10000)) {
+        s.ms = since.nsecsElapsed() / 1e6;
+        // Whatever loads after the first paint has loaded by now.
+        QElapsedTimer idle;
+        idle.start();
+        watch.WaitForMapped(QByteArray(), idle, 500);
+        s.mb = ResidentMb(process.processId());
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) process.kill();
+    process.waitForFinished(1000);
+    return s;
+}
+
+double Median(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+void Row(const char* what, const QList<double>& v, const char* unit) {
+    QList<double> s = v;
+    std::sort(s.begin(), s.end());
+    if (s.isEmpty()) return;
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%s, %d starts\n", what, s.first(), Median(s), s.last(), unit, int(s.size()));
+}
+
+bool Ratio(const char* what, double program, double floor, double limit) {
+    const double r = program / floor;
+    const bool kept = r <= limit;
+    std::printf("%s\t%.3f\t%.3f\t%.3f\t%s %.2f\n", what, r, r, r, kept ? "limit" : "OVER THE LIMIT", limit);
+    return kept;
+}
+
 }  // namespace
 
-// Notes the first paint of any window (for the program: its splash), the
-// first thing a person sees.
-class AnyPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            const double ms = SinceProcessStart() * 1000;
-            std::printf("start-up to the first thing painted, the program\t%.0f\t%.0f\t%.0f\tms (its splash)\n", ms, ms,
-                        ms);
-            std::fflush(stdout);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool done_ = false;
-};
-
-// Notes the main window's first paint.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(const char* what) : what_(what) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            const double seconds = SinceProcessStart();
-            rusage usage {};
-            getrusage(RUSAGE_SELF, &usage);
-            // One run, one figure: scripts/bench.sh runs it several times.
-            std::printf("start-up to the main window's first paint, %s\t%.0f\t%.0f\t%.0f\tms (kernel clock, 10 ms steps)\n", what_,
-                        seconds * 1000, seconds * 1000, seconds * 1000);
-            std::printf("peak memory at first paint, %s\t%.1f\t%.1f\t%.1f\tMB\n", what_, usage.ru_maxrss / 1024.0,
-                        usage.ru_maxrss / 1024.0, usage.ru_maxrss / 1024.0);
-            std::fflush(stdout);
-            QTimer::singleShot(0, [] { QApplication::exit(0); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const char* what_;
-    bool done_ = false;
-};
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // --minimal: an empty Qt main window in the same conditions, the floor the
-    // program's start is set against.
-    if (argc > 1 && QByteArray(argv[1]) == "--minimal") {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) != "--minimal-window") continue;
+        // The floor: an empty Qt main window of the program's size.
+        QApplication app(argc, argv);
         QMainWindow window;
+        window.setWindowTitle(QString::fromUtf8(kMinimalTitle));
         window.resize(912, 640);
-        FirstPaint paint("a minimal Qt window");
-        window.installEventFilter(&paint);
         window.show();
-        QTimer::singleShot(10000, [] { QApplication::exit(1); });
         return QApplication::exec();
     }
+    QCoreApplication app(argc, argv);
+    int pairs = 10;
+    const int at = app.arguments().indexOf(QStringLiteral("--pairs"));
+    if (at > 0) pairs = qMax(1, app.arguments().value(at + 1).toInt());
+    MapWatch watch;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !watch.Connect()) {
+        std::fprintf(stderr, "bench_startup: no X display (run it under xvfb-run)\n");
+        return 2;
+    }
     QTemporaryDir dir;
+    // The program starts as for a new user: its own settings, work folder and lock.
     qputenv("TEMP", QFile::encodeName(dir.path()));
-    AnyPaint anyPaint;
-    app.installEventFilter(&anyPaint);
-    QtPrompts prompts;
-    SystemClock clock;
-    Program program(prompts, clock);
-    if (!program.Start(dir.path() + QStringLiteral("/lock"))) return 1;
-    FirstPaint paint("the program");
-    program.mainWindow->installEventFilter(&paint);
-    program.mainWindow->show();
-    QTimer::singleShot(10000, [] { QApplication::exit(1); });  // never painted
-    return QApplication::exec();
+    qputenv("TUVO_SETTINGS_DIR", QFile::encodeName(dir.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    qunsetenv("QT_QPA_PLATFORM");
+    QList<double> programMs, programMb, minimalMs, minimalMb;
+    for (int i = 0; i < pairs; ++i) {
+        const Start p = Measure(watch, QStringLiteral(PROGRAM_EXECUTABLE), {}, dir.path(), QByteArray(PROGRAM_CAPTION));
+        const Start m = Measure(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal-window")},
+                                dir.path(), QByteArray(kMinimalTitle));
+        if (p.ms < 0 || m.ms < 0) {
+            std::fprintf(stderr, "bench_startup: a window was not mapped within 10 s\n");
+            return 1;
+        }
+        programMs << p.ms;
+        programMb << p.mb;
+        minimalMs << m.ms;
+        minimalMb << m.mb;
+    }
+    Row("start-up to the main window mapped, the program", programMs, "ms");
+    Row("start-up to the main window mapped, a minimal Qt window", minimalMs, "ms");
+    Row("memory once idle, the program", programMb, "MB resident");
+    Row("memory once idle, a minimal Qt window", minimalMb, "MB resident");
+    bool kept = Ratio("start-up, the program / a minimal Qt window (medians)", Median(programMs), Median(minimalMs),
+                      kTimeLimit);
+    kept = Ratio("memory once idle, the program / a minimal Qt window (medians)", Median(programMb), Median(minimalMb),
+                 kMemoryLimit) && kept;
+    std::fflush(stdout);
+    return kept ? 0 : 3;
 }

@@ -2,11 +2,20 @@
 // What the link benchmarks share: prompts that print messages, answer No and
 // cancel dialogs; the program's link on COM1 against the simulator paced like the
 // line; and the line's ratio of elapsed to wire time.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include "link/commands.h"
+#include "link/frames.h"
 #include "link/wire.h"
 #include "common/clock.h"
 #include "common/prompts.h"
@@ -32,16 +41,93 @@ struct PacedLink {
     SystemClock clock;
     RegisterLink link{prompts, clock};
     bool open = false;
-    explicit PacedLink(RegisterSimulator& sim, int baud = 115200) {
+    explicit PacedLink(RegisterSimulator& sim, int baud = 115200) : PacedLink(1, baud) {
         sim.SetBaud(baud);
+        sim.ClearLog();
+    }
+    // COM `port`, whose register paces itself (one in its own process).
+    explicit PacedLink(int port, int baud = 115200) {
         PortSettings s;
-        s.port = 1;
+        s.port = port;
         s.baud = uint32_t(baud);
         open = link.OpenPort(s, true) == 0;
         LinkWire::FlushPort(link);
-        sim.ClearLog();
     }
 };
+
+// The simulator in a process of its own, paced at 115200 on COM`port` of the
+// ports folder, as a real register is: nothing it does shares this process's
+// scheduling.
+class SimProcess {
+public:
+    // Starts it with the tables of `sim` (written to `dir`/state.json).
+    bool Start(RegisterSimulator& sim, const QString& dir, int port) {
+        QJsonObject state;
+        sim.WithState([&](SimState& s) { state = s.ToJson(); });
+        const QString file = dir + QStringLiteral("/state.json");
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(state).toJson()) < 0) return false;
+        f.close();
+        process_.setProgram(QStringLiteral(SIM_EXECUTABLE));
+        process_.setArguments({QStringLiteral("--ports-dir"), dir, QStringLiteral("--port"), QString::number(port),
+                               QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--state"), file});
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        return process_.waitForReadyRead(10000) && process_.readLine().startsWith("ready");
+    }
+    ~SimProcess() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.write("quit\n");
+        if (!process_.waitForFinished(5000)) process_.kill();
+        process_.waitForFinished(1000);
+    }
+
+private:
+    QProcess process_;
+};
+
+// A table read by a minimal client: the request, then each frame read whole by
+// blocking reads and answered at once, nothing else. Its elapsed milliseconds
+// are the floor a read through the program is set against: the register's own
+// pace and the line's.
+inline double RegisterAloneMs(const QString& device, const Frame& request, int length) {
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return 0;
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    t.c_cc[VMIN] = cc_t(length);
+    t.c_cc[VTIME] = 0;
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::tcflush(fd, TCIOFLUSH);
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray asked = request.Bytes(1);
+    const QByteArray next = ControlFrame(ControlNext).Bytes(1);
+    const QByteArray done = ControlFrame(ControlComplete).Bytes(1);
+    (void)!::write(fd, asked.constData(), size_t(asked.size()));
+    QByteArray frame(length, '\0');
+    auto* bytes = reinterpret_cast<uint8_t*>(frame.data());
+    for (;;) {
+        int got = 0;
+        while (got < length) {
+            const ssize_t r = ::read(fd, bytes + got, size_t(length - got));
+            if (r <= 0) break;
+            got += int(r);
+        }
+        if (got < length) break;
+        const bool last = FrameNumber(bytes) & LastFrameFlag;
+        const QByteArray& answer = last ? done : next;
+        (void)!::write(fd, answer.constData(), size_t(answer.size()));
+        if (last) break;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    ::close(fd);
+    return ms;
+}
+
+// The most a read through the program may take over the floor.
+constexpr double kReadOverFloor = 1.01;
 
 // Every byte that crossed the line since the simulator's log was cleared.
 inline qint64 LoggedBytes(const RegisterSimulator& sim) {
@@ -52,6 +138,16 @@ inline qint64 LoggedBytes(const RegisterSimulator& sim) {
 
 // The time `bytes` need on the line, 10 bits each.
 constexpr double WireMs(double bytes, int baud = 115200) { return bytes * 10.0 / baud * 1000.0; }
+
+// Prints elapsed / floor; false (and the row says so) above `limit`.
+inline bool PrintOverFloor(const QString& what, double elapsed, double floor, double limit) {
+    const double r = elapsed / floor;
+    const bool kept = r <= limit;
+    std::printf("%s\t%.3f\t%.3f\t%.3f\t%s %.2f, %.0f ms, floor %.0f ms\n", qPrintable(what), r, r, r,
+                kept ? "limit" : "OVER THE LIMIT", limit, elapsed, floor);
+    std::fflush(stdout);
+    return kept;
+}
 
 inline void PrintRatio(const QString& what, double elapsed, double wire, const QString& note) {
     const double r = elapsed / wire;

@@ -663,7 +663,7 @@ int CommandImport(Cli& cli, const QStringList& arguments) {
     }
     const QString dbPath = parser.value(QStringLiteral("db"));
     if (auto e = LoadDatabase(cli, dbPath)) return *e;
-    const ImportOutcome out = ImportCsv(cli.image, bytes);
+    const ImportOutcome out = ImportParsedCsv(cli.image, parsed);
     if (!out.error.isEmpty()) {
         cli.Error(csvPath + QStringLiteral(": ") + out.error);
         return ExitBadInput;

@@ -125,10 +125,7 @@ QByteArray Field(const QByteArray& slot, const TableLayout& t, const Column& c) 
 }
 
 // The text between the n-th and the (n+1)-th ";", empty when the line is shorter.
-QByteArray CsvField(const QByteArray& line, int n) {
-    const QList<QByteArray> fields = line.split(';');
-    return n < fields.size() ? fields[n] : QByteArray();
-}
+QByteArray CsvField(const QList<QByteArray>& fields, int n) { return n < fields.size() ? fields[n] : QByteArray(); }
 
 QString Text(const QByteArray& cp1250) { return FromCp1250(cp1250); }
 
@@ -301,7 +298,8 @@ ParsedCsv ParseCsv(const QByteArray& file) {
         QByteArray line = lines[i].left(700);
         const int cr = line.indexOf('\r');
         if (cr >= 0) line.remove(cr, 1);
-        const auto number = ParseInteger(Text(CsvField(line, 0)));
+        const QList<QByteArray> fields = line.split(';');
+        const auto number = ParseInteger(Text(CsvField(fields, 0)));
         if (!number) break;  // an empty last line, or the end of the data
         if (*number < 1 || *number > t.highest) {
             ++out.skipped;
@@ -311,7 +309,7 @@ ParsedCsv ParseCsv(const QByteArray& file) {
         if (t.wideNumber) PutWord(slot.data(), uint16_t(*number));
         else slot[0] = char(*number);
         for (int c = 1; c < t.columns.size(); ++c) {
-            if (const std::optional<QString> why = Store(slot, t.columns[c], CsvField(line, c))) {
+            if (const std::optional<QString> why = Store(slot, t.columns[c], CsvField(fields, c))) {
                 out.error = LineError(i + 1, *why);
                 out.records.clear();
                 return out;
@@ -341,8 +339,9 @@ std::optional<QString> NotInDatabase(WorkImage& image, const QByteArray& slot) {
 }
 }  // namespace
 
-ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file) {
-    const ParsedCsv parsed = ParseCsv(file);
+ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file) { return ImportParsedCsv(image, ParseCsv(file)); }
+
+ImportOutcome ImportParsedCsv(WorkImage& image, const ParsedCsv& parsed) {
     ImportOutcome out;
     out.table = parsed.table;
     out.error = parsed.error;
@@ -355,7 +354,13 @@ ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file) {
                 out.error = LineError(r.line, *why);
                 return out;
             }
+    if (parsed.records.isEmpty()) return out;
+    // The table's records patched into one copy of its area and written back
+    // at once: one write to the working file, not one per record.
+    const qint64 first = t.area.Offset(1);
+    QByteArray area = image.ReadBytesAt(first, t.highest * t.area.recordSize);
     for (const CsvRecord& r : parsed.records)
-        if (image.WriteBytesAt(t.area.Offset(r.number), r.slot)) ++out.written;
+        std::memcpy(area.data() + (t.area.Offset(r.number) - first), r.slot.constData(), size_t(t.area.recordSize));
+    if (image.WriteBytesAt(first, area)) out.written = int(parsed.records.size());
     return out;
 }

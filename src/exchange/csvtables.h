@@ -55,3 +55,5 @@ struct ParsedCsv {
     QString error;
 };
 ParsedCsv ParseCsv(const QByteArray& file);
+// Writes what a file already parsed holds, as ImportCsv does.
+ImportOutcome ImportParsedCsv(WorkImage& image, const ParsedCsv& parsed);

@@ -80,11 +80,18 @@ QByteArray WorkImage::ReadBytesAt(qint64 offset, int n) {
 }
 
 QByteArray WorkImage::ReadNextBytes(int n) {
-    QByteArray out(qMax(n, 0), '\0');
+    n = qMax(n, 0);
+    if (pos_ >= 0 && pos_ + n <= data_.size()) {
+        // Wholly inside: one copy, nothing filled first.
+        QByteArray out(data_.constData() + pos_, n);
+        pos_ += n;
+        return out;
+    }
+    QByteArray out(n, '\0');
     // One copy of the part that lies inside the image; the rest stays zero.
-    const qint64 from = qMax<qint64>(pos_, 0), to = qMin<qint64>(pos_ + qMax(n, 0), data_.size());
+    const qint64 from = qMax<qint64>(pos_, 0), to = qMin<qint64>(pos_ + n, data_.size());
     if (from < to) std::memcpy(out.data() + (from - pos_), data_.constData() + from, size_t(to - from));
-    pos_ += qMax(n, 0);
+    pos_ += n;
     return out;
 }
 

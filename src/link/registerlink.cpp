@@ -8,8 +8,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "common/clock.h"
@@ -39,6 +39,19 @@ speed_t StandardSpeed(uint32_t baud) {
         case 460800: return B460800;
         case 921600: return B921600;
         default: return B0;
+    }
+}
+
+// Sleeps until `until` (never past `deadline`) with a timer that fires within
+// a microsecond or two, not the default 50 µs late: the wake-up must come before
+// the last byte of a frame, which at 115200 baud is 87 µs long.
+void SleepUntil(std::chrono::steady_clock::time_point until, RegisterLink::Deadline deadline) {
+    thread_local bool precise = ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
+    (void)precise;
+    until = std::min(until, deadline);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+    const timespec at{time_t(ns / 1000000000), long(ns % 1000000000)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
 }
 
@@ -344,6 +357,7 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
     if (fd_ < 0 || n <= 0) return 0;
     int got = 0;
     bool hungUp = false;
+    bool due = false;
     for (;;) {
         if (Abandoned()) break;
         const ssize_t r = ::read(fd_, dst + got, size_t(n - got));
@@ -354,7 +368,7 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
             rxAt_ += keep;
             got += int(r);
         }
-        if (got >= n) break;
+        if (got >= n || due) break;
         // A raw line reads 0 when nothing is there; after a hang-up it always
         // does, and a vanished device fails outright.
         if ((r == 0 && hungUp) || (r < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV))) {
@@ -362,28 +376,28 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
             break;
         }
         if (r < 0 && errno != EAGAIN && errno != EINTR) break;
-        // Less than asked for: what there was has been taken, so wait for more
-        // rather than asking again at once.
         const int left = MsUntil(deadline);
         if (left <= 0) break;
-        // Bytes that are on their way take their time on the line: wait until
-        // all but the last can have come, rather than waking for each one (a
-        // frame costs two wake-ups, not ninety). The last byte is still awaited
-        // by poll, so the read ends the moment the frame is whole.
-        if (r > 0 && n - got > 2 && Line().baud > 0) {
+        // Bytes on their way take their time on the line, and a waiting poll
+        // wakes for every one of them (whatever VMIN says): sleep until all but
+        // the last can be in, then poll for it, so a frame costs a few
+        // wake-ups, not ninety, and the read still ends the moment the last
+        // byte is there.
+        if (r > 0 && n - got > 1 && Line().baud > 0) {
             const qint64 bits = 1 + Line().dataBits + (Line().parity ? 1 : 0) + (Line().stopBits ? 2 : 1);
-            const qint64 us = qMin<qint64>(qint64(n - got - 1) * bits * 1000000 / Line().baud, qint64(left) * 1000);
-            if (us > 200) {
-                const timespec pause{time_t(us / 1000000), long(us % 1000000) * 1000};
-                ::nanosleep(&pause, nullptr);
-            }
+            SleepUntil(std::chrono::steady_clock::now() +
+                           std::chrono::nanoseconds(qint64(n - got - 1) * bits * 1000000000 / Line().baud),
+                       deadline);
         }
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, left);
         // A signal (the command line's interrupt, a resized terminal) is no
         // silence from the register: the wait goes on to its deadline.
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (ready < 0) break;
+        // At the deadline what did come is still taken: the caller judges a
+        // short frame, it does not lose it.
+        due = ready == 0;
         if (p.revents & (POLLERR | POLLNVAL)) {
             PortLost();
             break;

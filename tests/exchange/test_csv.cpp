@@ -152,11 +152,17 @@ void TestCsv::importCases() {
     const CurrencyRecord euro = CurrencyRecord::Decode(t.image.ReadBytesAt(kCurrencies.Offset(4), 30));
     QCOMPARE(euro.mantissa, 41234000);
     QCOMPARE(euro.places, uint8_t(7));
-    // Goods 2500 is skipped; the lines after it are read.
+    // Goods 2500 is skipped; the lines after it are read; goods the file does
+    // not name keep what they hold.
+    GoodsFields kept;
+    kept.number = 2000;
+    kept.name = QStringLiteral("Ostatni");
+    WriteGoodsRecord(t.image, kept);
     const ImportOutcome goods = ImportCsv(t.image, "Towary\nh\n2500;Za duży;1,00;A;1;1;0;0;0;0\n5;Dobry;1,00;A;1;1;0;0;0;0\n");
     QCOMPARE(goods.skipped, 1);
     QCOMPARE(goods.written, 1);
     QCOMPARE(ReadGoodsRecord(t.image, 5).name, QStringLiteral("Dobry"));
+    QCOMPARE(ReadGoodsRecord(t.image, 2000).name, QStringLiteral("Ostatni"));
     // The groups title with a trailing ";" is recognised, "Grupy towarowe" is not.
     QCOMPARE(ImportCsv(t.image, "Grupy;\nh\n2;Napoje\n").table, std::optional<CsvTable>(CsvTable::Groups));
     const ImportOutcome other = ImportCsv(t.image, "Grupy towarowe\nh\n3;Nic\n");
