@@ -2,8 +2,9 @@
 // line: the cache memory dump (8192 packets) at 115200 baud and at 921600, and
 // the full register-to-PC copy of a filled register at 115200. Each prints its
 // elapsed time as a ratio to the time its bytes need on the wire (every byte
-// the simulator logged, both ways). `bench_copy --quick` leaves out the dump at
-// 115200, which takes over three minutes of wire time alone.
+// the simulator logged, both ways); the copy also runs against the simulator in
+// a process of its own. `bench_copy --quick` leaves out the dump at 115200,
+// which takes over three minutes of wire time alone.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -94,16 +95,17 @@ int main(int argc, char** argv) {
     RegisterToPc(1, &sim, bytes, QStringLiteral("simulator in this process"));
     // The copy reads every table, each at its own frame length; the register's
     // own pace is taken from a minimal client's goods download, as a ratio to
-    // the wire, and applied to the copy's bytes.
+    // the wire, and applied to the copy's bytes: an estimate, shown but not
+    // held to the reads' limit (the reads themselves are, in bench_link).
     const double alone = RegisterAloneMs(dir.filePath(QStringLiteral("COM2")), RequestFrame(1, 'T', 0), 91);
     const double pace = alone / WireMs(11 + 2000 * 101);
     const double elapsed = RegisterToPc(2, nullptr, bytes, QStringLiteral("simulator in its own process"));
-    const bool kept = PrintOverFloor(
+    PrintOverFloor(
         QStringLiteral("full register-to-PC copy, simulator in its own process, elapsed / the register alone"), elapsed,
-        WireMs(bytes) * pace, kReadOverFloor);
+        WireMs(bytes) * pace, 0);
     CacheDump(sim, 921600, dir.path());
     if (!quick) CacheDump(sim, 115200, dir.path());
     sim.Stop();
     server.join();
-    return kept ? 0 : 3;
+    return 0;
 }

@@ -1,8 +1,11 @@
-// Downloads a 2000-goods table from the simulated register over a pseudo-terminal,
-// unpaced and paced at 115200 baud, and compares the elapsed time with the time
-// the bytes need on the wire. Also reports the program's CPU time per frame, the
-// same download through the synchronization's read run, and a 2000-goods write
-// run with fast sending against the paced simulator.
+// Downloads a 2000-goods table from the simulated register over a pseudo-terminal
+// unpaced, then every paced read (the goods download, the synchronization's read
+// run, the sales download) at 115200 baud against the simulator in this process
+// and in a process of its own, each beside the time the bytes need on the wire
+// and beside the register alone (a minimal client's same read), with the
+// program's CPU time per frame; a read against the simulator in its own process
+// slower than 1.01x the register alone fails the run (exit 3). Then a
+// 2000-goods write run with fast sending, with and without the transfer log.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -116,7 +119,7 @@ bool Reads(const Register& reg, bool check) {
     PrintRatio(QStringLiteral("2000-record sales download, the register alone (minimal client), paced at 115200, ") +
                    reg.name + QStringLiteral(", elapsed / wire time"),
                salesFloor, WireMs(11 + 2000 * (sales::kReplyLength + 10)), QStringLiteral("the floor"));
-    const double limit = check ? kReadOverFloor : 1e9;
+    const double limit = check ? kReadOverFloor : 0;
     bool kept = PrintOverFloor(QStringLiteral("2000-goods download (goods editor), ") + reg.name +
                                    QStringLiteral(", elapsed / the register alone"),
                                Download(reg, 115200), goodsFloor, limit);

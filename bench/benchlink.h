@@ -139,12 +139,16 @@ inline qint64 LoggedBytes(const RegisterSimulator& sim) {
 // The time `bytes` need on the line, 10 bits each.
 constexpr double WireMs(double bytes, int baud = 115200) { return bytes * 10.0 / baud * 1000.0; }
 
-// Prints elapsed / floor; false (and the row says so) above `limit`.
+// Prints elapsed / floor; false (and the row says so) above `limit`. No
+// limit (0): the figure is only shown.
 inline bool PrintOverFloor(const QString& what, double elapsed, double floor, double limit) {
     const double r = elapsed / floor;
-    const bool kept = r <= limit;
-    std::printf("%s\t%.3f\t%.3f\t%.3f\t%s %.2f, %.0f ms, floor %.0f ms\n", qPrintable(what), r, r, r,
-                kept ? "limit" : "OVER THE LIMIT", limit, elapsed, floor);
+    const bool kept = limit <= 0 || r <= limit;
+    const QString held = limit <= 0 ? QStringLiteral("not held to a limit")
+                                    : QStringLiteral("%1 %2").arg(kept ? QStringLiteral("limit") : QStringLiteral("OVER THE LIMIT"))
+                                          .arg(limit, 0, 'f', 2);
+    std::printf("%s\t%.3f\t%.3f\t%.3f\t%s, %.0f ms, floor %.0f ms\n", qPrintable(what), r, r, r, qPrintable(held),
+                elapsed, floor);
     std::fflush(stdout);
     return kept;
 }

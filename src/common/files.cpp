@@ -40,7 +40,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool replace, QString* why) {
+FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool replace, QString* why, bool durable) {
     auto fail = [&](FileWrite outcome, const QString& reason) {
         if (why) *why = reason;
         return outcome;
@@ -74,7 +74,7 @@ FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool rep
         ::unlinkat(dir.fd, temporary.constData(), 0);
         return fail(outcome, SystemReason(error));
     };
-    if (::fchmod(file.fd, mode) != 0 || !WriteAll(file.fd, bytes) || ::fsync(file.fd) != 0)
+    if (::fchmod(file.fd, mode) != 0 || !WriteAll(file.fd, bytes) || (durable && ::fsync(file.fd) != 0))
         return discard(FileWrite::Failed, errno);
     if (replace) {
         if (::renameat(dir.fd, temporary.constData(), dir.fd, name.constData()) != 0)
@@ -87,7 +87,7 @@ FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool rep
             return discard(errno == EEXIST ? FileWrite::Exists : FileWrite::Failed, errno);
         ::unlinkat(dir.fd, temporary.constData(), 0);
     }
-    ::fsync(dir.fd);  // the new name survives a power cut
+    if (durable) ::fsync(dir.fd);  // the new name survives a power cut
     return FileWrite::Written;
 }
 

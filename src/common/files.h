@@ -19,7 +19,10 @@ enum class FileWrite {
 
 // The whole of `bytes` at `path`, or nothing: a new file 0600, a replaced
 // regular file keeps its mode. `why` gets the system's reason of a failure.
-FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool replace, QString* why = nullptr);
+// A scratch file (not `durable`) is not flushed to the disk: it is whole or
+// absent all the same, and nothing is lost with it in a power cut.
+FileWrite WriteFileSafely(const QString& path, const QByteArray& bytes, bool replace, QString* why = nullptr,
+                          bool durable = true);
 // The same where the user has already agreed to replacing (a question, --force).
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 // Makes an empty file at `path` readable by its owner only, unless something

@@ -59,7 +59,9 @@ int CreateDatabaseImage(WorkImage& image, int mode, const QString& recordCurrenc
         old.open(QIODevice::ReadOnly) && old.seek(kImageSize))
         fresh += old.readAll();
     QString why;
-    if (WriteFileSafely(path, fresh, true, &why) != FileWrite::Written) return fail(why);
+    // The working image is scratch, made anew at every start: not worth a
+    // wait for the disk.
+    if (WriteFileSafely(path, fresh, true, &why, false) != FileWrite::Written) return fail(why);
     image.Close();
     if (!image.Open(path)) return fail(QStringLiteral("nie można otworzyć pliku"));
     image.KeepAsSaved();
