@@ -2,10 +2,13 @@
 // process to its main window being mapped on the X server, and the memory the
 // process holds once it is idle, for the program and for a minimal Qt 6 window
 // started alike, in pairs (the median of each, and their ratio). Run it under
-// xvfb-run. `--pairs N` (10), `--minimal-window` is the floor's own process.
+// xvfb-run. `--pairs N` (10), `--minimal-window` is the floor's own process;
+// `--minimal-window --text` adds one line of text, shown beside the floor (an
+// empty window never loads a font, which any real window does).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -140,6 +143,8 @@ int main(int argc, char** argv) {
         QMainWindow window;
         window.setWindowTitle(QString::fromUtf8(kMinimalTitle));
         window.resize(912, 640);
+        if (QCoreApplication::arguments().contains(QStringLiteral("--text")))
+            window.setCentralWidget(new QLabel(QStringLiteral("Tekst"), &window));
         window.show();
         return QApplication::exec();
     }
@@ -158,7 +163,7 @@ int main(int argc, char** argv) {
     qputenv("TUVO_SETTINGS_DIR", QFile::encodeName(dir.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     qunsetenv("QT_QPA_PLATFORM");
-    QList<double> programMs, programMb, minimalMs, minimalMb;
+    QList<double> programMs, programMb, minimalMs, minimalMb, textMs, textMb;
     for (int i = 0; i < pairs; ++i) {
         const Start p = Measure(watch, QStringLiteral(PROGRAM_EXECUTABLE), {}, dir.path(), QByteArray(PROGRAM_CAPTION));
         const Start m = Measure(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal-window")},
@@ -167,6 +172,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_startup: a window was not mapped within 10 s\n");
             return 1;
         }
+        const Start t = Measure(watch, QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--minimal-window"), QStringLiteral("--text")}, dir.path(),
+                                QByteArray(kMinimalTitle));
+        if (t.ms >= 0) {
+            textMs << t.ms;
+            textMb << t.mb;
+        }
         programMs << p.ms;
         programMb << p.mb;
         minimalMs << m.ms;
@@ -174,8 +186,10 @@ int main(int argc, char** argv) {
     }
     Row("start-up to the main window mapped, the program", programMs, "ms");
     Row("start-up to the main window mapped, a minimal Qt window", minimalMs, "ms");
+    Row("start-up to the main window mapped, a minimal Qt window with a line of text", textMs, "ms");
     Row("memory once idle, the program", programMb, "MB resident");
     Row("memory once idle, a minimal Qt window", minimalMb, "MB resident");
+    Row("memory once idle, a minimal Qt window with a line of text", textMb, "MB resident");
     bool kept = Ratio("start-up, the program / a minimal Qt window (medians)", Median(programMs), Median(minimalMs),
                       kTimeLimit);
     kept = Ratio("memory once idle, the program / a minimal Qt window (medians)", Median(programMb), Median(minimalMb),
