@@ -43,8 +43,9 @@ speed_t StandardSpeed(uint32_t baud) {
 }
 
 // Sleeps until `until` (never past `deadline`) with a timer that fires within
-// a microsecond or two, not the default 50 µs late: the wake-up must come before
-// the last byte of a frame, which at 115200 baud is 87 µs long.
+// a microsecond or two, not the default 50 µs late (the reading thread's timers
+// keep that from then on): the wake-up must come before the last byte of a
+// frame, which at 115200 baud is 87 µs long.
 void SleepUntil(std::chrono::steady_clock::time_point until, RegisterLink::Deadline deadline) {
     thread_local bool precise = ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
     (void)precise;
