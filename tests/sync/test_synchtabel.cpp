@@ -321,7 +321,7 @@ void TestSynchTabel::copyAsksBeforeUnsavedWork() {
     for (int r = 0; r < w.CheckListBox1->count(); ++r) w.CheckListBox1->item(r)->setCheckState(Qt::Checked);
     w.BitBtn2->click();  // the register holds groups 2-5 as the PC has them
     auto put = [&](int n, const char* name) {
-        f.t.image.WriteBytesAt(kGroupTable.area.Offset(n), GroupRecord{n, QString::fromUtf8(name)}.Encode());
+        f.t.image.WriteBytesAt(kGroupTable.area.Offset(n), GroupRecord{uint8_t(n), QString::fromUtf8(name)}.Encode());
     };
     const QByteArray registers4 = kGroupTable.Slot(f.t.image, 4);
     put(3, "Słodycze");  // saved so: unchanged since the save, differs from the register
