@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "benchlink.h"
+#include "benchstats.h"
 #include "simulator.h"
 
 namespace {
@@ -62,19 +63,19 @@ int main(int argc, char** argv) {
     bool kept = true;
     if (Run(sim, {QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--table"), QStringLiteral("goods"),
                   QStringLiteral("--csv"), csv}) > 0) {
-        QList<double> imports;
+        std::vector<double> imports;
         for (int i = 0; i < 5; ++i) {
             ms = Run(sim, {QStringLiteral("import"), QStringLiteral("--db"), db, QStringLiteral("--table"),
                            QStringLiteral("goods"), QStringLiteral("--csv"), csv});
-            if (ms > 0) imports << ms;
+            if (ms > 0) imports.push_back(ms);
         }
-        std::sort(imports.begin(), imports.end());
-        if (!imports.isEmpty()) {
+        if (!imports.empty()) {
             constexpr double kImportLimitMs = 60;
-            kept = imports[imports.size() / 2] <= kImportLimitMs;
-            std::printf("zelk-tuvo-cli import of 2000 goods, whole process (ms)\t%.1f\t%.1f\t%.1f\tfive runs, %s %.0f\n",
-                        imports.first(), imports[imports.size() / 2], imports.last(),
-                        kept ? "limit" : "OVER THE LIMIT", kImportLimitMs);
+            const BenchStats s = Summarise(imports);
+            kept = s.median <= kImportLimitMs;
+            Report("zelk-tuvo-cli import of 2000 goods, whole process (ms)", s,
+                   QStringLiteral("five runs, %1 %2").arg(kept ? QStringLiteral("limit") : QStringLiteral("OVER THE LIMIT"))
+                       .arg(kImportLimitMs));
         }
     }
     QList<double> starts;

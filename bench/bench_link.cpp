@@ -10,11 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
-#include <fcntl.h>
-#include <termios.h>
 #include <thread>
-#include <unistd.h>
 
 #include "link/wire.h"
 #include "benchlink.h"
@@ -30,12 +26,6 @@
 #include "sync/goodsmirror.h"
 
 namespace {
-
-double ThreadCpuMs() {
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 // Where a read runs: the simulator in this process (answering from a thread
 // of it) or in a process of its own, as a real register is.
@@ -57,7 +47,7 @@ double Download(const Register& reg, int baud) {
     LinkWire::FlushPort(link);
     QElapsedTimer t;
     t.start();
-    const double cpu0 = ThreadCpuMs();
+    const CpuMeter cpu;
     LinkWire::Send(link, RequestFrame(1, 'T', 0));
     int frames = 0;
     for (int r = ReplyRecord; r == ReplyRecord;) {
@@ -65,12 +55,11 @@ double Download(const Register& reg, int baud) {
         if (r == ReplyRecord || r == ReplyLast) ++frames;
     }
     const double elapsed = t.nsecsElapsed() / 1e6;
-    const double cpu = ThreadCpuMs() - cpu0;
     const QString what = QStringLiteral("2000-goods download, %1, %2")
                              .arg(baud ? QStringLiteral("paced at 115200") : QStringLiteral("unpaced"), reg.name);
     PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(11 + frames * (91 + 10)),
                QStringLiteral("%1 frames").arg(frames));
-    PrintCpu(what, cpu / std::max(frames, 1));
+    PrintCpu(what, cpu.PerFrame(frames));
     return elapsed;
 }
 

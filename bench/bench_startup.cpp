@@ -18,6 +18,8 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include "benchstats.h"
+
 namespace {
 
 constexpr char kMinimalTitle[] = "Okno minimalne";
@@ -114,16 +116,8 @@ Start Measure(MapWatch& watch, const QString& program, const QStringList& argume
     return s;
 }
 
-double Median(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
-void Row(const char* what, const QList<double>& v, const char* unit) {
-    QList<double> s = v;
-    std::sort(s.begin(), s.end());
-    if (s.isEmpty()) return;
-    std::printf("%s\t%.1f\t%.1f\t%.1f\t%s, %d starts\n", what, s.first(), Median(s), s.last(), unit, int(s.size()));
+void Row(const char* what, const std::vector<double>& v, const char* unit) {
+    if (!v.empty()) Report(what, Summarise(v), QStringLiteral("%1, %2 starts").arg(QLatin1String(unit)).arg(v.size()));
 }
 
 bool Ratio(const char* what, double program, double floor, double limit) {
@@ -163,7 +157,7 @@ int main(int argc, char** argv) {
     qputenv("TUVO_SETTINGS_DIR", QFile::encodeName(dir.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     qunsetenv("QT_QPA_PLATFORM");
-    QList<double> programMs, programMb, minimalMs, minimalMb, textMs, textMb;
+    std::vector<double> programMs, programMb, minimalMs, minimalMb, textMs, textMb;
     for (int i = 0; i < pairs; ++i) {
         const Start p = Measure(watch, QStringLiteral(PROGRAM_EXECUTABLE), {}, dir.path(), QByteArray(PROGRAM_CAPTION));
         const Start m = Measure(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal-window")},
@@ -176,13 +170,13 @@ int main(int argc, char** argv) {
                                 {QStringLiteral("--minimal-window"), QStringLiteral("--text")}, dir.path(),
                                 QByteArray(kMinimalTitle));
         if (t.ms >= 0) {
-            textMs << t.ms;
-            textMb << t.mb;
+            textMs.push_back(t.ms);
+            textMb.push_back(t.mb);
         }
-        programMs << p.ms;
-        programMb << p.mb;
-        minimalMs << m.ms;
-        minimalMb << m.mb;
+        programMs.push_back(p.ms);
+        programMb.push_back(p.mb);
+        minimalMs.push_back(m.ms);
+        minimalMb.push_back(m.mb);
     }
     Row("start-up to the main window mapped, the program", programMs, "ms");
     Row("start-up to the main window mapped, a minimal Qt window", minimalMs, "ms");
@@ -190,9 +184,9 @@ int main(int argc, char** argv) {
     Row("memory once idle, the program", programMb, "MB resident");
     Row("memory once idle, a minimal Qt window", minimalMb, "MB resident");
     Row("memory once idle, a minimal Qt window with a line of text", textMb, "MB resident");
-    bool kept = Ratio("start-up, the program / a minimal Qt window (medians)", Median(programMs), Median(minimalMs),
+    bool kept = Ratio("start-up, the program / a minimal Qt window (medians)", Summarise(programMs).median, Summarise(minimalMs).median,
                       kTimeLimit);
-    kept = Ratio("memory once idle, the program / a minimal Qt window (medians)", Median(programMb), Median(minimalMb),
+    kept = Ratio("memory once idle, the program / a minimal Qt window (medians)", Summarise(programMb).median, Summarise(minimalMb).median,
                  kMemoryLimit) && kept;
     std::fflush(stdout);
     return kept ? 0 : 3;
