@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "common/numbers.h"
+#include "link/netport.h"
 #include "link/portpath.h"
 #include "link/transmissionsettings.h"
 
@@ -111,7 +112,9 @@ void Cli::AddCommon(QCommandLineParser& parser, bool withPort) {
     parser.addHelpOption();
     if (withPort) {
         parser.addOption({QStringLiteral("port"),
-                          QStringLiteral("The register's port: a COM number (1-99) or a device such as /dev/ttyUSB0 "
+                          QStringLiteral("The register's port: a COM number (1-99), a device such as /dev/ttyUSB0, or "
+                                         "a serial-device server on the network: tcp://HOST:PORT (raw TCP) or "
+                                         "rfc2217://HOST:PORT (telnet, the line settings set on the server) "
                                          "(default: the saved transmission settings)."),
                           QStringLiteral("port")});
         parser.addOption({QStringLiteral("address"), QStringLiteral("The register's address, 1-9 (default 1)."),
@@ -158,6 +161,11 @@ std::optional<int> Cli::TakeLineOptions(const QCommandLineParser& parser) {
             }
             settings.port = int(*number);
         } else {
+            if (LooksLikeNetAddress(port) && ParseNetAddress(port).kind == NetAddress::None) {
+                Error(QStringLiteral("--port: a network port is tcp://HOST:PORT or rfc2217://HOST:PORT, "
+                                     "PORT 1-65535."));
+                return ExitWrongUse;
+            }
             deviceGiven_ = port;
             SetComPortDevice(kGivenDevicePort, port);
             settings.port = kGivenDevicePort;
@@ -274,7 +282,8 @@ QString Overview() {
         text += QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(c.name), -9).arg(QString::fromLatin1(c.summary));
     text += QStringLiteral(
         "\n'zelk-tuvo-cli COMMAND --help' tells a command's options. Every command that talks to the\n"
-        "register takes --port (a COM number or a device path), --address and --baud; without them\n"
+        "register takes --port (a COM number, a device path, tcp://HOST:PORT or rfc2217://HOST:PORT),\n"
+        "--address and --baud; without them\n"
         "the transmission settings the program saved (ustaw.cfg) are used.\n\n");
     return text + ExitCodesHelp();
 }

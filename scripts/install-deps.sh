@@ -5,7 +5,8 @@
 # the printouts' Arial and Courier New, and the three common interface fonts the
 # layout test tries every window with (left to a dependency, only one of them
 # would come, and not the same one on every machine). llvm brings the
-# symbolizer that names the functions in a sanitizer's report.
+# symbolizer that names the functions in a sanitizer's report. ser2net is the
+# serial-device server the network-port tests put in front of the simulator.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev file
@@ -13,7 +14,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql postgresql-15
   fonts-liberation2 fonts-dejavu-core fonts-noto-core
   clang libclang-rt-14-dev llvm
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools ser2net
 )
 missing=()
 for p in "${packages[@]}"; do

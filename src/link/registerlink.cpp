@@ -9,6 +9,9 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include "common/prompts.h"
 #include "common/appstate.h"
 #include "link/frames.h"
+#include "link/netport.h"
 #include "link/portpath.h"
 
 bool SetArbitraryBaudRate(int fd, unsigned baud);
@@ -56,6 +60,34 @@ void SleepUntil(std::chrono::steady_clock::time_point until, RegisterLink::Deadl
     }
 }
 
+// How much longer than a local line a network port may take to begin an
+// answer: the way there and back, and the server's own buffering.
+constexpr int kNetworkSlackMs = 500;
+// How long a network port may take to connect and, over RFC 2217, to set the
+// line up.
+constexpr int kNetworkOpenMs = 3000;
+// How long a raw connection is watched for the server hanging up at once, and
+// how long to wait before trying again when it does.
+constexpr int kNetworkSettleMs = 50;
+constexpr int kNetworkRetryMs = 100;
+
+// Errors after which the port is gone: a vanished device, a dropped connection.
+bool LostError(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE || error == ECONNRESET ||
+           error == ETIMEDOUT || error == EHOSTUNREACH || error == ENETUNREACH;
+}
+
+// What a port's name stands for: a ports-folder link may point to a network
+// address, which is no file to follow.
+QString PortTarget(const QString& path) {
+    if (LooksLikeNetAddress(path)) return path;
+    char target[512];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+    if (n <= 0) return path;
+    const QString text = QFile::decodeName(QByteArray(target, int(n)));
+    return LooksLikeNetAddress(text) ? text : path;
+}
+
 int MsUntil(RegisterLink::Deadline deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -81,8 +113,9 @@ int RegisterLink::OpenRegisterPort(bool showMessages) {
 
 int RegisterLink::OpenHandle(const PortSettings& wanted) {
     CloseHandle();
-    device_ = ComPortPath(wanted.port);
+    device_ = PortTarget(ComPortPath(wanted.port));
     if (device_.isEmpty()) return 1;
+    if (LooksLikeNetAddress(device_)) return OpenNetwork(device_);
     const QByteArray path = QFile::encodeName(device_);
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     // A device the user may not open is not a missing one: the user can fix it.
@@ -110,6 +143,37 @@ int RegisterLink::OpenHandle(const PortSettings& wanted) {
     return 0;
 }
 
+int RegisterLink::OpenNetwork(const QString& text) {
+    const NetAddress address = ParseNetAddress(text);
+    if (address.kind == NetAddress::None) return 1;
+    const PortSettings& s = Line();
+    if (address.kind == NetAddress::Rfc2217 && !SettingsPossible(s)) return 2;
+    const Deadline end = std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_.TimeoutMs(kNetworkOpenMs));
+    for (;;) {
+        const int fd = ConnectTcp(address, MsUntil(end));
+        if (fd < 0) return 5;
+        fd_ = fd;
+        network_ = true;
+        NetOpen how = NetOpen::Ready;
+        if (address.kind == NetAddress::Rfc2217) {
+            telnet_ = std::make_unique<TelnetStream>();
+            how = telnet_->Negotiate(fd_, s, MsUntil(end));
+        } else {
+            how = SettleRaw(fd_, kNetworkSettleMs);
+        }
+        if (how == NetOpen::Ready) break;
+        CloseHandle();
+        if (how == NetOpen::Refused) return 2;
+        // A server hangs up while its device is still held: by another
+        // client (a port in use), or for a moment after the previous one left.
+        if (MsUntil(end) < kNetworkRetryMs) return 4;
+        ::poll(nullptr, 0, kNetworkRetryMs);
+    }
+    timeouts_ = CommTimeouts{0, 1, 100, 10, 100};
+    lost_ = false;
+    return 0;
+}
+
 QString OpenFailureText(int port, const QString& device, int reason) {
     const QString head = QStringLiteral("Nie mogę otworzyć portu COM") + QString::number(port);
     switch (reason) {
@@ -119,6 +183,9 @@ QString OpenFailureText(int port, const QString& device, int reason) {
                    QStringLiteral(". Dodaj swojego użytkownika do grupy dialout (sudo usermod -aG dialout $USER) i "
                                   "zaloguj się ponownie.");
         case 4: return head + QStringLiteral(": port jest zajęty przez inny program.");
+        case 5:
+            return head + QStringLiteral(": brak połączenia z ") + device +
+                   QStringLiteral(". Sprawdź, czy serwer portów jest włączony i osiągalny w sieci.");
         default: return head + QLatin1Char('.');
     }
 }
@@ -186,10 +253,14 @@ void RegisterLink::HoldLossMessage(bool hold) {
     if (!hold && !heldLoss_.isEmpty()) prompts_.Message(TakeLossMessage());
 }
 
+bool RegisterLink::SettingsPossible(const PortSettings& s) {
+    if (s.dataBits < 5 || s.dataBits > 8 || s.parity > 4 || s.baud == 0) return false;
+    return s.stopBits == 0 || s.stopBits == 2;  // 1.5 stop bits do not exist here
+}
+
 bool RegisterLink::Configure() {
     const PortSettings& s = Line();
-    if (s.dataBits < 5 || s.dataBits > 8 || s.parity > 4 || s.baud == 0) return false;
-    if (s.stopBits != 0 && s.stopBits != 2) return false;  // 1.5 stop bits do not exist here
+    if (!SettingsPossible(s)) return false;
     termios t {};
     if (::tcgetattr(fd_, &t) != 0) return false;
     ::cfmakeraw(&t);
@@ -226,14 +297,19 @@ void RegisterLink::CloseHandle() {
     if (fd_ < 0) return;
     // The exclusive flag outlives the close on a pseudo-terminal whose other end
     // stays open; clear it so the next open succeeds.
-    ::ioctl(fd_, TIOCNXCL);
-    ::flock(fd_, LOCK_UN);
+    if (!network_) {
+        ::ioctl(fd_, TIOCNXCL);
+        ::flock(fd_, LOCK_UN);
+    }
     ::close(fd_);
     fd_ = -1;
+    network_ = false;
+    telnet_.reset();
 }
 
 int RegisterLink::LineState() {
     if (fd_ < 0) return 1;
+    if (network_) return 0;  // the server keeps the line's errors to itself
     serial_icounter_struct c {};
     if (::ioctl(fd_, TIOCGICOUNT, &c) != 0) {
         // A pseudo-terminal (or a driver without counters) has no line errors.
@@ -254,24 +330,30 @@ int RegisterLink::LineState() {
     return 0;
 }
 
-int RegisterLink::WriteWithin(const uint8_t* data, int n, int totalMs) {
+int RegisterLink::WriteWithin(const uint8_t* source, int count, int totalMs) {
     const Deadline deadline = std::chrono::steady_clock::now() +
                               std::chrono::milliseconds(clock_.TimeoutMs(totalMs));
+    // Telnet carries 0xFF doubled; what counts is how much of the frame went.
+    const QByteArray escaped = telnet_ ? TelnetStream::Escape(source, count) : QByteArray();
+    const uint8_t* data = telnet_ ? reinterpret_cast<const uint8_t*>(escaped.constData()) : source;
+    const int n = telnet_ ? int(escaped.size()) : count;
+    const auto carried = [&](int done) { return telnet_ ? TelnetStream::DataBytesIn(source, count, done) : done; };
     int done = 0;
     while (done < n) {
-        const ssize_t w = ::write(fd_, data + done, size_t(n - done));
+        const ssize_t w = network_ ? ::send(fd_, data + done, size_t(n - done), MSG_NOSIGNAL)
+                                   : ::write(fd_, data + done, size_t(n - done));
         if (w > 0) {
             done += int(w);
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) return done > 0 ? done : -1;
+        if (w < 0 && errno != EAGAIN) return done > 0 ? carried(done) : -1;
         const int left = MsUntil(deadline);
         if (left <= 0) break;
         pollfd p{fd_, POLLOUT, 0};
         ::poll(&p, 1, left);
     }
-    return done;
+    return carried(done);
 }
 
 bool RegisterLink::Send(const Frame& frame) {
@@ -313,9 +395,9 @@ int RegisterLink::SendBytes(uint8_t* buffer, int mode, int length) {
         } else {
             errno = EBADF;  // selected but not open: the line test below reports it
         }
-        if (written < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV)) {
-            // The port was lost (an unplugged adapter): reopen and try again; a
-            // port that does not come back is given up.
+        if (written < 0 && LostError(errno)) {
+            // The port was lost (an unplugged adapter, a dropped connection):
+            // reopen and try again; a port that does not come back is given up.
             if (OpenHandle(Line()) != 0) {
                 PortLost();
                 return 1;
@@ -350,7 +432,7 @@ int RegisterLink::SendBytes(uint8_t* buffer, int mode, int length) {
 }
 
 RegisterLink::Deadline RegisterLink::ReadDeadline(int n) const {
-    const int total = timeouts_.readMultiplier * n + timeouts_.readConstant;
+    const int total = timeouts_.readMultiplier * n + timeouts_.readConstant + (network_ ? kNetworkSlackMs : 0);
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_.TimeoutMs(total));
 }
 
@@ -361,7 +443,7 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
     bool due = false;
     for (;;) {
         if (Abandoned()) break;
-        const ssize_t r = ::read(fd_, dst + got, size_t(n - got));
+        const ssize_t r = ReadSome(dst + got, n - got);
         if (r > 0) {
             // Kept for the receive-buffer view as well.
             const int keep = qMin(int(r), kRxSize - rxAt_);
@@ -371,8 +453,9 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
         }
         if (got >= n || due) break;
         // A raw line reads 0 when nothing is there; after a hang-up it always
-        // does, and a vanished device fails outright.
-        if ((r == 0 && hungUp) || (r < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV))) {
+        // does, and a vanished device fails outright. A socket reads 0 only
+        // when the server closed the connection.
+        if ((r == 0 && (hungUp || network_)) || (r < 0 && LostError(errno))) {
             PortLost();
             break;
         }
@@ -384,7 +467,8 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
         // the last can be in, then poll for it, so a frame costs a few
         // wake-ups, not ninety, and the read still ends the moment the last
         // byte is there.
-        if (r > 0 && n - got > 1 && Line().baud > 0) {
+        // Over the network bytes come in packets, not at the line's pace.
+        if (r > 0 && n - got > 1 && Line().baud > 0 && !network_) {
             const qint64 bits = 1 + Line().dataBits + (Line().parity ? 1 : 0) + (Line().stopBits ? 2 : 1);
             SleepUntil(std::chrono::steady_clock::now() +
                            std::chrono::nanoseconds(qint64(n - got - 1) * bits * 1000000000 / Line().baud),
@@ -441,9 +525,27 @@ QByteArray RegisterLink::TakeWaiting(int n) {
     n = qMin(n, BytesWaiting());
     if (n <= 0) return {};
     QByteArray bytes(n, '\0');
-    const ssize_t r = ::read(fd_, bytes.data(), size_t(n));
+    const ssize_t r = ReadSome(reinterpret_cast<uint8_t*>(bytes.data()), n);
     bytes.truncate(r > 0 ? int(r) : 0);
     return bytes;
+}
+
+ssize_t RegisterLink::ReadSome(uint8_t* dst, int n) {
+    const ssize_t r = ::read(fd_, dst, size_t(n));
+    if (r > 0 && network_) {
+        // A server that sends a frame in two pieces holds the second until the
+        // first is acknowledged (Nagle's rule); a delayed acknowledgement would
+        // then cost 40 ms a frame. The kernel forgets this, so it is said again.
+        const int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
+    if (r <= 0 || !telnet_) return r;
+    const int data = telnet_->Decode(dst, int(r));
+    const QByteArray replies = telnet_->TakeReplies();
+    if (!replies.isEmpty()) ::send(fd_, replies.constData(), size_t(replies.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (data > 0) return data;
+    errno = EAGAIN;  // only telnet's own talk came
+    return -1;
 }
 
 int RegisterLink::BytesWaiting() const {
@@ -458,7 +560,7 @@ int RegisterLink::DrainWaiting() {
     int drained = 0;
     uint8_t bytes[256];
     for (;;) {
-        const ssize_t r = ::read(fd_, bytes, sizeof bytes);
+        const ssize_t r = ReadSome(bytes, int(sizeof bytes));
         if (r > 0) {
             drained += int(r);
             continue;
@@ -473,8 +575,13 @@ int RegisterLink::FlushPort() {
     timeouts_ = CommTimeouts{0, 0, 1, 0, 1};
     int last = 0;
     uint8_t drained[50];
+    // Quiet is judged on the line's own time: a network port's allowance is
+    // for an answer to begin, not for silence to be believed.
+    const auto quiet = [&] {
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_.TimeoutMs(timeouts_.readConstant));
+    };
     for (int i = 0; i < 8192; ++i) {
-        last = ReadUntil(drained, 50, ReadDeadline(50));
+        last = ReadUntil(drained, 50, quiet());
         if (last < 1) break;
     }
     timeouts_ = CommTimeouts{saved.readInterval, 1, 100, 10, 10};

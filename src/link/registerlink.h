@@ -14,6 +14,8 @@
 #include <iterator>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <sys/types.h>
 
 #include "link/portsettings.h"
 #include "link/transferlog.h"
@@ -22,9 +24,11 @@ class Prompts;
 class Clock;
 
 class Frame;
+class TelnetStream;
 
 // Why a port did not open, as the user is told: `reason` 1 no such device, 2
-// settings refused, 3 no permission, 4 held by another program.
+// settings refused, 3 no permission, 4 held by another program, 5 no
+// connection to the network address `device`.
 QString OpenFailureText(int port, const QString& device, int reason);
 
 class RegisterLink : public QObject {
@@ -71,6 +75,7 @@ public:
     void CloseProbe();
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The device, or the network address ("tcp://host:port") the port stands for.
     QString DevicePath() const { return device_; }
     // The port went away since it was last opened.
     bool Lost() const { return lost_; }
@@ -176,7 +181,12 @@ private:
     // Writes n bytes within totalMs: the count written, or -1 with errno set.
     int WriteWithin(const uint8_t* data, int n, int totalMs);
     int OpenHandle(const PortSettings& wanted);  // 0, or an OpenFailureText reason
+    int OpenNetwork(const QString& address);     // the same, for a network address
+    // One read of what has arrived (telnet commands taken out): the count, 0
+    // when the line is gone, -1 with errno (EAGAIN: nothing yet).
+    ssize_t ReadSome(uint8_t* dst, int n);
     bool Configure();
+    static bool SettingsPossible(const PortSettings& s);
     void CloseHandle();
     // Closes the port that went away and tells the user once.
     void PortLost();
@@ -199,6 +209,8 @@ private:
     int rxAt_ = 0;  // where the next byte read lands in rx_
     CommTimeouts timeouts_;
     int fd_ = -1;
+    bool network_ = false;                 // fd_ is a socket
+    std::unique_ptr<TelnetStream> telnet_;  // and speaks telnet (RFC 2217)
     bool lost_ = false;
     bool lostTold_ = false;
     int runDepth_ = 0;

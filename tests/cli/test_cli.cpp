@@ -17,6 +17,7 @@
 #include "link/registererrors.h"
 #include "shell/databasefile.h"
 #include "simstate.h"
+#include "support/serialserver.h"
 #include "support/simharness.h"
 
 namespace {
@@ -79,6 +80,8 @@ private slots:
     void secondInterruptLeavesAtOnceAndTidy();
     void csvExchangeAllOrNothing();
     void reportChecksAndClock();
+    void sameBytesOverTheNetwork();
+    void networkServerGoneMidSeries();
 
 private:
     // A database file of twenty goods the register lacks, each answered slowly.
@@ -126,6 +129,8 @@ void TestCli::wrongUseSendsNothing_data() {
     QTest::newRow("zeroing where there is none") << QStringList{"report", "vat-rates", "--port", "1", "--zeroing"}
                                                  << "--zeroing: this report has no zeroing.";
     QTest::newRow("clock without --now") << QStringList{"clock", "--port", "1"} << "clock needs --now";
+    QTest::newRow("network port without a port number")
+        << QStringList{"info", "--port", "tcp://kasa.sklep.lan"} << "--port: a network port is tcp://HOST:PORT";
 }
 
 void TestCli::wrongUseSendsNothing() {
@@ -545,3 +550,73 @@ void TestCli::reportChecksAndClock() {
 
 QTEST_GUILESS_MAIN(TestCli)
 #include "test_cli.moc"
+
+// The register behind a real serial-device server: what comes over raw TCP and
+// over RFC 2217 is what comes over the local port, to the byte.
+void TestCli::sameBytesOverTheNetwork() {
+    h_->sim.WithState([](SimState& s) {
+        s.LoadDemo();
+        for (int n = 1; n <= 2000; ++n)
+            s.goods.Set(n, RegisterGoods(n, QStringLiteral("Towar ÿ %1").arg(n), 'A', 100 + n, QString::number(n), 1,
+                                         n % 7 ? 0 : 1000 * n, n % 7 ? 0 : 255 * n));
+    });
+    SerialServer server(h_->PortsDir() + QStringLiteral("/COM1"));
+    QVERIFY2(server.Running(), qPrintable(server.Error()));
+    const QStringList ports{QStringLiteral("1"), server.RawUrl(), server.TelnetUrl()};
+    QList<QByteArray> backups, sales;
+    QStringList infos;
+    for (int i = 0; i < ports.size(); ++i) {
+        const Run info = Cli({"info", "--port", ports[i]});
+        QVERIFY2(info.code == 0, qPrintable(ports[i] + info.err));
+        infos << info.out;
+        const QString db = Path("kopia") + QString::number(i) + QStringLiteral(".zkf");
+        const QString csv = Path("sprzedaz") + QString::number(i) + QStringLiteral(".csv");
+        const Run backup = Cli({"backup", "--port", ports[i], "--out", db});
+        QVERIFY2(backup.code == 0, qPrintable(ports[i] + backup.err));
+        QVERIFY2(backup.out.contains(QStringLiteral("Baza towarów: 2000\n")), qPrintable(ports[i] + backup.out + backup.err));
+        const Run sale = Cli({"sales", "--port", ports[i], "--csv", csv});
+        QVERIFY2(sale.code == 0, qPrintable(ports[i] + sale.err));
+        backups << FileBytes(db);
+        sales << FileBytes(csv);
+    }
+    for (int i = 1; i < ports.size(); ++i) {
+        QCOMPARE(infos[i], infos[0]);
+        QVERIFY2(backups[i] == backups[0], qPrintable(ports[i]));
+        QVERIFY2(sales[i] == sales[0], qPrintable(ports[i]));
+    }
+    QVERIFY(sales[0].contains("Towar"));
+
+    // Nobody listening: the address is named, and nothing was sent.
+    h_->sim.ClearLog();
+    const QString nobody = QStringLiteral("tcp://127.0.0.1:%1").arg(FreeTcpPort());
+    const Run none = Cli({"info", "--port", nobody});
+    QCOMPARE(none.code, 2);
+    QVERIFY2(none.err.contains(QStringLiteral("brak połączenia z ") + nobody), qPrintable(none.err));
+    QVERIFY(h_->Received().isEmpty());
+}
+
+// The server goes away while the sales come in: the loss is told once, no file
+// is written and nothing is cleared.
+void TestCli::networkServerGoneMidSeries() {
+    h_->sim.WithState([](SimState& s) {
+        s.LoadDemo();
+        for (int n = 1; n <= 2000; ++n) s.goods.Set(n, RegisterGoods(n, QStringLiteral("T%1").arg(n), 'A', 100, "1", 1, 1000, 100));
+    });
+    h_->AddFault(QStringLiteral("X:0:delay:5"));
+    const QString csv = Path("sprzedaz.csv");
+    for (const bool telnet : {true, false}) {
+        SerialServer server(h_->PortsDir() + QStringLiteral("/COM1"));
+        QVERIFY2(server.Running(), qPrintable(server.Error()));
+        h_->sim.ClearLog();
+        const QString port = telnet ? server.TelnetUrl() : server.RawUrl();
+        const Run r = Cli({"sales", "--port", port, "--csv", csv, "--clear"}, [&](QProcess&) {
+            QTRY_VERIFY_WITH_TIMEOUT(h_->Received(0x06).size() > 30, 20000);
+            server.Kill();
+        });
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err.count(QStringLiteral("Utracono połączenie z kasą")), 1);
+        QVERIFY(!QFileInfo::exists(csv));
+        QVERIFY(h_->Received(0xCB).isEmpty());
+        h_->sim.WithState([](SimState& s) { QCOMPARE(s.goods.Record(2000).mid(49, 4), QByteArray("\xe8\x03\0\0", 4)); });
+    }
+}

@@ -8,6 +8,7 @@
 #include "link/wire.h"
 #include "link/commands.h"
 #include "link/frames.h"
+#include "link/netport.h"
 #include "link/portpath.h"
 #include "link/registererrors.h"
 #include "link/registerlink.h"
@@ -43,6 +44,9 @@ private slots:
     void errorTexts_data();
     void errorTexts();
     void lostRegister();
+    void networkAddresses_data();
+    void networkAddresses();
+    void telnetStreamCutAnywhere();
 };
 
 void TestPort::comPortMapping() {
@@ -363,3 +367,54 @@ void TestPort::lostRegister() {
 
 QTEST_GUILESS_MAIN(TestPort)
 #include "test_port.moc"
+
+void TestPort::networkAddresses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("raw") << "tcp://kasa-rynek.sklep.lan:4001" << int(NetAddress::Raw) << "kasa-rynek.sklep.lan" << 4001;
+    QTest::newRow("rfc 2217, upper case") << "RFC2217://10.0.0.7:2217/" << int(NetAddress::Rfc2217) << "10.0.0.7" << 2217;
+    QTest::newRow("IPv6") << "tcp://[::1]:4001" << int(NetAddress::Raw) << "::1" << 4001;
+    QTest::newRow("no port") << "tcp://kasa" << int(NetAddress::None) << "" << 0;
+    QTest::newRow("port 0") << "tcp://kasa:0" << int(NetAddress::None) << "" << 0;
+    QTest::newRow("port too big") << "rfc2217://kasa:70000" << int(NetAddress::None) << "" << 0;
+    QTest::newRow("no host") << "tcp://:4001" << int(NetAddress::None) << "" << 0;
+    QTest::newRow("a path after it") << "tcp://kasa:4001/dev/ttyS0" << int(NetAddress::None) << "" << 0;
+    QTest::newRow("a device") << "/dev/ttyUSB0" << int(NetAddress::None) << "" << 0;
+}
+
+void TestPort::networkAddresses() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    const NetAddress a = ParseNetAddress(text);
+    QCOMPARE(int(a.kind), kind);
+    if (kind == NetAddress::None) return;
+    QTEST(a.host, "host");
+    QTEST(int(a.port), "port");
+}
+
+// What a telnet server sends, cut between two reads at every place: the data
+// comes out whole, 0xFF undoubled, the server's requests answered once.
+void TestPort::telnetStreamCutAnywhere() {
+    const QByteArray data{"\x02\xff\x01\xff\x03", 5};
+    // data with 0xFF doubled, an ECHO offer in the middle, a COM-PORT
+    // notification holding a doubled 0xFF, a NOP.
+    const QByteArray wire{"\x02\xff\xff\x01\xff\xfb\x01\xff\xff\xff\xfa\x2c\x6b\xff\xff\xff\xf0\xff\xf1\x03", 20};
+    for (int cut = 0; cut <= wire.size(); ++cut) {
+        TelnetStream t;
+        QByteArray a = wire.left(cut), b = wire.mid(cut);
+        QByteArray out = a.left(t.Decode(reinterpret_cast<uint8_t*>(a.data()), int(a.size())));
+        out += b.left(t.Decode(reinterpret_cast<uint8_t*>(b.data()), int(b.size())));
+        QCOMPARE(out, data);
+        QCOMPARE(t.TakeReplies(), QByteArray("\xff\xfe\x01"));  // DONT ECHO
+    }
+    const QByteArray escaped = TelnetStream::Escape(reinterpret_cast<const uint8_t*>(data.constData()), int(data.size()));
+    QCOMPARE(escaped, QByteArray("\x02\xff\xff\x01\xff\xff\x03", 7));
+    // A write cut inside a doubled 0xFF carried only the bytes before it.
+    const auto in = [&](int sent) { return TelnetStream::DataBytesIn(reinterpret_cast<const uint8_t*>(data.constData()), 5, sent); };
+    QCOMPARE(in(1), 1);
+    QCOMPARE(in(2), 1);
+    QCOMPARE(in(3), 2);
+    QCOMPARE(in(7), 5);
+}
