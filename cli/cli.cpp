@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "link/netport.h"
 #include "link/portpath.h"
+#include "link/registersfile.h"
 #include "link/transmissionsettings.h"
 
 namespace {
@@ -119,6 +120,13 @@ void Cli::AddCommon(QCommandLineParser& parser, bool withPort) {
                           QStringLiteral("port")});
         parser.addOption({QStringLiteral("address"), QStringLiteral("The register's address, 1-9 (default 1)."),
                           QStringLiteral("n")});
+        parser.addOption({QStringLiteral("register"),
+                          QStringLiteral("A register of kasy.ini by its name: its port, address and speed from there."),
+                          QStringLiteral("name")});
+        parser.addOption({QStringLiteral("all-registers"),
+                          QStringLiteral("The command for every register of kasy.ini (find, info, sales with --csv-dir, "
+                                         "backup with --out-dir, program): different ports at the same time; one "
+                                         "line each; the exit code is the worst.")});
         parser.addOption({QStringLiteral("baud"),
                           QStringLiteral("The line speed (default: the saved transmission settings)."),
                           QStringLiteral("rate")});
@@ -151,8 +159,26 @@ std::optional<int> Cli::TakeLineOptions(const QCommandLineParser& parser) {
     bool damaged = false;
     PortSettings settings = LoadTransmissionSettings(SettingsDirectory(), &damaged);
     if (damaged) Error(QStringLiteral("The saved transmission settings are damaged; their defaults are used."));
-    if (parser.isSet(QStringLiteral("port"))) {
-        const QString port = parser.value(QStringLiteral("port"));
+    QString port = parser.value(QStringLiteral("port"));
+    if (parser.isSet(QStringLiteral("register"))) {
+        if (parser.isSet(QStringLiteral("port")) || parser.isSet(QStringLiteral("address"))) {
+            Error(QStringLiteral("--register takes the port and address from kasy.ini: leave out --port and --address."));
+            return ExitWrongUse;
+        }
+        const QString name = parser.value(QStringLiteral("register"));
+        const QString path = RegistersFilePath(SettingsDirectory());
+        const RegistersFile file = ReadRegistersFile(path);
+        const NamedRegister* r = file.Find(name);
+        if (!r) {
+            for (const QString& p : file.problems) Error(p);
+            Error(QStringLiteral("no register '") + name + QStringLiteral("' in ") + path + QLatin1Char('.'));
+            return file.problems.isEmpty() ? ExitWrongUse : ExitBadInput;
+        }
+        port = r->port;
+        link.SetAddress(uint8_t(r->address));
+        if (r->baud) settings.baud = r->baud;
+    }
+    if (!port.isEmpty()) {
         const auto number = ParseInteger(port);
         if (number) {
             if (*number < 1 || *number > 99) {
@@ -309,11 +335,17 @@ int RunCommand(const QStringList& arguments) {
     }
     for (const Command& c : kCommands) {
         if (first != QLatin1String(c.name)) continue;
+        const QStringList rest = arguments.mid(2);
+        if (WantsAllRegisters(rest) && !rest.contains(QStringLiteral("--help")) && !rest.contains(QStringLiteral("-h")))
+            return RunForAllRegisters(first, rest);
         InstallStopHandlers();
         Cli cli;
-        cli.BeginRun(first);
+        // The transfer log names the register a run talked to.
+        const int named = rest.indexOf(QStringLiteral("--register"));
+        cli.BeginRun(named >= 0 && named + 1 < rest.size() ? first + QStringLiteral(" (") + rest[named + 1] + QLatin1Char(')')
+                                                          : first);
         // The command sees its own arguments behind the program's name.
-        QStringList own = arguments.mid(2);
+        QStringList own = rest;
         own.prepend(arguments.value(0));
         return c.run(cli, own);
     }

@@ -113,6 +113,10 @@ int CommandReport(Cli& cli, const QStringList& arguments);
 int CommandClock(Cli& cli, const QStringList& arguments);
 int CommandHistory(Cli& cli, const QStringList& arguments);
 
+// --all-registers: the command for every register of kasy.ini.
+bool WantsAllRegisters(const QStringList& arguments);
+int RunForAllRegisters(const QString& command, QStringList arguments);
+
 int RunCli(int argc, char** argv);
 // The same within a running application: the program's name, the command and its arguments.
 int RunCommand(const QStringList& arguments);

@@ -175,17 +175,21 @@ int RegisterLink::OpenNetwork(const QString& text) {
 }
 
 QString OpenFailureText(int port, const QString& device, int reason) {
-    const QString head = QStringLiteral("Nie mogę otworzyć portu COM") + QString::number(port);
+    // A register on the network is known by its address, not by a COM number.
+    const bool network = LooksLikeNetAddress(device);
+    const QString head = QStringLiteral("Nie mogę otworzyć portu ") +
+                         (network ? device : QStringLiteral("COM") + QString::number(port));
     switch (reason) {
         case 2: return head + QStringLiteral(" z takimi ustawieniami.");
         case 3:
             return head + QStringLiteral(": brak uprawnień do urządzenia ") + device +
                    QStringLiteral(". Dodaj swojego użytkownika do grupy dialout (sudo usermod -aG dialout $USER) i "
                                   "zaloguj się ponownie.");
-        case 4: return head + QStringLiteral(": port jest zajęty przez inny program.");
+        case 4:
+            return head + (network ? QStringLiteral(": port serwera jest zajęty przez innego klienta.")
+                                   : QStringLiteral(": port jest zajęty przez inny program."));
         case 5:
-            return head + QStringLiteral(": brak połączenia z ") + device +
-                   QStringLiteral(". Sprawdź, czy serwer portów jest włączony i osiągalny w sieci.");
+            return head + QStringLiteral(": brak połączenia. Sprawdź, czy serwer portów jest włączony i osiągalny w sieci.");
         default: return head + QLatin1Char('.');
     }
 }
@@ -242,10 +246,14 @@ void RegisterLink::PortLost() {
     if (lost_) return;
     lost_ = true;
     lostTold_ = true;
-    const QString message = QStringLiteral("Utracono połączenie z kasą (COM") + QString::number(port) + QStringLiteral(").");
+    const QString message = QStringLiteral("Utracono połączenie z kasą (") + LineName(port) + QStringLiteral(").");
     if (holdLoss_) heldLoss_ = message;
     else prompts_.Message(message);
     if (user) emit lost(settings_.port);
+}
+
+QString RegisterLink::LineName(int port) const {
+    return LooksLikeNetAddress(device_) ? device_ : QStringLiteral("COM") + QString::number(port);
 }
 
 void RegisterLink::HoldLossMessage(bool hold) {
@@ -371,8 +379,7 @@ int RegisterLink::SendBytes(uint8_t* buffer, int mode, int length) {
         // Until it is connected again, every operation says what happened, but
         // a transfer says it once.
         if (runDepth_ == 0 || !lostTold_)
-            prompts_.Message(QStringLiteral("Utracono połączenie z kasą (COM") + QString::number(Line().port) +
-                             QStringLiteral(")."));
+            prompts_.Message(QStringLiteral("Utracono połączenie z kasą (") + LineName(Line().port) + QStringLiteral(")."));
         lostTold_ = true;
         return 1;
     }

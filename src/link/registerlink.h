@@ -191,6 +191,8 @@ private:
     // Closes the port that went away and tells the user once.
     void PortLost();
     const PortSettings& Line() const { return probing_ ? probe_ : settings_; }
+    // "COM3", or the network address the port stands for, as messages name it.
+    QString LineName(int port) const;
 
     Prompts& prompts_;
     Clock& clock_;

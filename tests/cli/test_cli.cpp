@@ -82,6 +82,7 @@ private slots:
     void reportChecksAndClock();
     void sameBytesOverTheNetwork();
     void networkServerGoneMidSeries();
+    void allRegistersNearAndFar();
 
 private:
     // A database file of twenty goods the register lacks, each answered slowly.
@@ -591,7 +592,8 @@ void TestCli::sameBytesOverTheNetwork() {
     const QString nobody = QStringLiteral("tcp://127.0.0.1:%1").arg(FreeTcpPort());
     const Run none = Cli({"info", "--port", nobody});
     QCOMPARE(none.code, 2);
-    QVERIFY2(none.err.contains(QStringLiteral("brak połączenia z ") + nobody), qPrintable(none.err));
+    QVERIFY2(none.err.contains(QStringLiteral("Nie mogę otworzyć portu ") + nobody + QStringLiteral(": brak połączenia.")),
+             qPrintable(none.err));
     QVERIFY(h_->Received().isEmpty());
 }
 
@@ -614,9 +616,71 @@ void TestCli::networkServerGoneMidSeries() {
             server.Kill();
         });
         QCOMPARE(r.code, 2);
-        QCOMPARE(r.err.count(QStringLiteral("Utracono połączenie z kasą")), 1);
+        QCOMPARE(r.err.count(QStringLiteral("Utracono połączenie z kasą (") + port + QStringLiteral(").")), 1);
         QVERIFY(!QFileInfo::exists(csv));
         QVERIFY(h_->Received(0xCB).isEmpty());
         h_->sim.WithState([](SimState& s) { QCOMPARE(s.goods.Record(2000).mid(49, 4), QByteArray("\xe8\x03\0\0", 4)); });
     }
+}
+
+// A shop's registers by name: one local, one behind a raw TCP server, one
+// behind an RFC 2217 server, and one whose server is not there. Each is
+// collected into a file of its name; the one missing is named and sets the
+// exit code, and stops nobody else.
+void TestCli::allRegistersNearAndFar() {
+    SimHarness second(*h_, 2), third(*h_, 3);
+    int n = 0;
+    for (SimHarness* h : {h_, &second, &third}) {
+        ++n;
+        h->sim.WithState([n](SimState& s) {
+            s.LoadDemo();
+            s.goods.Set(5, RegisterGoods(5, QStringLiteral("Kasa %1").arg(n), 'A', 100, "1", 1, 1000 * n, 100 * n));
+        });
+    }
+    SerialServer nearby(h_->PortsDir() + QStringLiteral("/COM2")), far(h_->PortsDir() + QStringLiteral("/COM3"));
+    QVERIFY2(nearby.Running() && far.Running(), qPrintable(nearby.Error() + far.Error()));
+    const QString nobody = QStringLiteral("tcp://127.0.0.1:%1").arg(FreeTcpPort());
+    QFile ini(dir_->filePath(QStringLiteral("ZelkTuvo/kasy.ini")));
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("ZelkTuvo"))) && ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("; the shop's registers\n[Sklep Rynek]\nPort=1\n\n[Żabka/Dworzec]\nPort=%1\nAdres=1\n"
+                             "[Hala]\nPort=%2\nPredkosc=115200\n[Magazyn]\nPort=%3\n")
+                  .arg(nearby.RawUrl(), far.TelnetUrl(), nobody)
+                  .toUtf8());
+    ini.close();
+    const QString out = Path("sprzedaz");
+    QVERIFY(QDir().mkpath(out));
+
+    const Run r = Cli({"sales", "--all-registers", "--csv-dir", out});
+    QCOMPARE(r.code, 2);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    for (const QString& name : {QStringLiteral("Sklep Rynek"), QStringLiteral("Żabka_Dworzec"), QStringLiteral("Hala")}) {
+        const QString file = out + QLatin1Char('/') + name + QStringLiteral(".csv");
+        QVERIFY2(lines.contains(QString(name).replace(QLatin1Char('_'), QLatin1Char('/')) + QStringLiteral(": done, ") + file),
+                 qPrintable(r.out));
+        QVERIFY2(FileBytes(file).contains("Kasa"), qPrintable(file));
+    }
+    QVERIFY(FileBytes(out + QStringLiteral("/Hala.csv")).contains("Kasa 3"));
+    QVERIFY(lines.contains(QStringLiteral("Magazyn: no register answered, or the line failed")));
+    QVERIFY2(r.err.contains(QStringLiteral("zelk-tuvo-cli: Magazyn: no register answered, or the line failed (exit code 2).")),
+             qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/Magazyn.csv")));
+
+    // One register by its name, as a JSON object naming it.
+    const Run one = Cli({"info", "--register", "hala", "--json"});
+    QCOMPARE(one.code, 0);
+    QCOMPARE(QJsonDocument::fromJson(one.out.toUtf8()).object().value(QStringLiteral("port")).toString(), far.TelnetUrl());
+    const Run all = Cli({"info", "--all-registers", "--json"});
+    QCOMPARE(all.code, 2);
+    QStringList named;
+    for (const QString& line : all.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+        named << o.value(QStringLiteral("register")).toString() + QLatin1Char('=') +
+                     QString::number(o.value(QStringLiteral("exitCode")).toInt());
+    }
+    named.sort();
+    QCOMPARE(named, (QStringList{"Hala=0", "Magazyn=2", "Sklep Rynek=0", "Żabka/Dworzec=0"}));
+    const Run unknown = Cli({"info", "--register", "Nie ma"});
+    QCOMPARE(unknown.code, 1);
+    QVERIFY2(unknown.err.contains(QStringLiteral("no register 'Nie ma' in ")), qPrintable(unknown.err));
 }

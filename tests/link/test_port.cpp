@@ -11,6 +11,7 @@
 #include "link/netport.h"
 #include "link/portpath.h"
 #include "link/registererrors.h"
+#include "link/registersfile.h"
 #include "link/registerlink.h"
 #include "link/transmissionsettings.h"
 #include "support/simharness.h"
@@ -47,6 +48,7 @@ private slots:
     void networkAddresses_data();
     void networkAddresses();
     void telnetStreamCutAnywhere();
+    void registersFile();
 };
 
 void TestPort::comPortMapping() {
@@ -417,4 +419,31 @@ void TestPort::telnetStreamCutAnywhere() {
     QCOMPARE(in(2), 1);
     QCOMPARE(in(3), 2);
     QCOMPARE(in(7), 5);
+}
+
+// kasy.ini as a shop writes it, and the faults told by line: a register with a
+// fault is left out, the others are kept.
+void TestPort::registersFile() {
+    const RegistersFile file = ParseRegistersFile(
+        "; kasy sklepu\n[Sklep Rynek]\nPort=tcp://kasa-rynek.sklep.lan:4001\nAdres=1\n\n"
+        "[\xc5\xbb" "abka/Dworzec]\r\nport = rfc2217://10.0.0.7:2217\r\nPredkosc=115200\r\n"
+        "[Zaplecze]\nPort=3\nAdres=12\n"
+        "[sklep rynek]\nPort=2\n"
+        "[Bez portu]\nAdres=2\n"
+        "[Magazyn]\nPort=tcp://magazyn\nKolor=czerwony\n");
+    QCOMPARE(file.registers.size(), 2);
+    QCOMPARE(file.registers[0].name, QStringLiteral("Sklep Rynek"));
+    QCOMPARE(file.registers[0].port, QStringLiteral("tcp://kasa-rynek.sklep.lan:4001"));
+    QCOMPARE(file.registers[0].baud, 0u);
+    QCOMPARE(file.registers[1].name, QStringLiteral("Żabka/Dworzec"));
+    QCOMPARE(file.registers[1].baud, 115200u);
+    QCOMPARE(file.Find(QStringLiteral("żabka/dworzec")), &file.registers[1]);
+    QCOMPARE(file.problems, (QStringList{
+        "kasy.ini, line 11: Adres= is 1-9",
+        "kasy.ini, line 12: [sklep rynek] is named twice",
+        "kasy.ini, line 14: [Bez portu] has no Port=",
+        "kasy.ini, line 17: Port= is a COM number 1-99, a device path, tcp://HOST:PORT or rfc2217://HOST:PORT",
+        "kasy.ini, line 18: no setting 'Kolor' (Port, Adres, Predkosc)"}));
+    QCOMPARE(RegisterFileName(QStringLiteral("Żabka/Dworzec")), QStringLiteral("Żabka_Dworzec"));
+    QCOMPARE(RegisterFileName(QStringLiteral("..")), QStringLiteral("_"));
 }
