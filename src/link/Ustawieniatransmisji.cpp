@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
 #include "common/prompts.h"
+#include "link/netport.h"
 #include "link/portpath.h"
 #include "link/portscan.h"
 #include "link/registerlink.h"
@@ -43,14 +45,18 @@ TUstawieniaTrans::TUstawieniaTrans(Services& services, QWidget* parent) : TForm(
     top->addRow(QStringLiteral("Urządzenie"), LabelUrzadzenie);
     // A USB adapter gets another ttyUSB number in another socket; its by-id name
     // stays, so the COM number is linked to that.
+    // A register behind a serial-device server is typed in as its address.
     ComboBoxById = Named(new QComboBox(this), "ComboBoxById");
+    ComboBoxById->setEditable(true);
+    ComboBoxById->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxById->lineEdit()->setPlaceholderText(QStringLiteral("tcp://HOST:PORT lub rfc2217://HOST:PORT"));
     ComboBoxById->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBoxById->setMinimumContentsLength(48);  // the adapters' names are long
     ButtonPrzypisz = Named(new QPushButton(QStringLiteral("&Przypisz..."), this), "ButtonPrzypisz");
     auto* assign = new QHBoxLayout;
     assign->addWidget(ComboBoxById, 1);
     assign->addWidget(ButtonPrzypisz);
-    top->addRow(Caption(QStringLiteral("Adapter USB"), ComboBoxById), assign);
+    top->addRow(Caption(QStringLiteral("Adapter USB lub adres sieciowy"), ComboBoxById), assign);
     layout->addLayout(top);
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Ustawienia portu szeregowego"), this), "GroupBox1");
@@ -99,6 +105,8 @@ TUstawieniaTrans::TUstawieniaTrans(Services& services, QWidget* parent) : TForm(
     connect(Button2, &QPushButton::clicked, this, &TUstawieniaTrans::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::close);
     connect(ButtonPrzypisz, &QPushButton::clicked, this, &TUstawieniaTrans::ButtonPrzypiszClick);
+    connect(ComboBoxById, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { ButtonPrzypisz->setEnabled(!text.trimmed().isEmpty()); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
         LabelUrzadzenie->setText(SelectedPort() == kNoPort ? QString() : PortDeviceText(SelectedPort()));
     });
@@ -113,23 +121,42 @@ void TUstawieniaTrans::ShowDevices() {
     for (const SerialById& s : adapters)
         ComboBoxById->addItem(s.name + QStringLiteral(" (") + (s.device.isEmpty() ? s.path : s.device) + QLatin1Char(')'),
                               s.path);
-    if (ComboBoxById->count() == 0) ComboBoxById->addItem(QStringLiteral("brak adapterów USB"));
-    const bool any = ComboBoxById->itemData(0).isValid();
-    ComboBoxById->setEnabled(any);
-    ButtonPrzypisz->setEnabled(any);
+    if (ComboBoxById->count() == 0)
+        ComboBoxById->lineEdit()->setPlaceholderText(QStringLiteral("brak adapterów USB; adres sieciowy: tcp://HOST:PORT lub rfc2217://HOST:PORT"));
+    ButtonPrzypisz->setEnabled(!ComboBoxById->currentText().trimmed().isEmpty());
+}
+
+QString TUstawieniaTrans::ChosenDevice() const {
+    const int i = ComboBoxById->currentIndex();
+    if (i >= 0 && ComboBoxById->currentText() == ComboBoxById->itemText(i)) return ComboBoxById->itemData(i).toString();
+    return ComboBoxById->currentText().trimmed();
 }
 
 void TUstawieniaTrans::ButtonPrzypiszClick() {
     const int port = SelectedPort();
-    const QString device = ComboBoxById->currentData().toString();
+    const QString device = ChosenDevice();
     if (port == kNoPort || device.isEmpty()) {
         s_.prompts.Message(QStringLiteral("Nie wybrano portu"));
         return;
     }
-    if (s_.prompts.Ask(QStringLiteral("Przypisać adapter ") + ComboBoxById->currentText() + QStringLiteral(" do portu ") +
-                           ComPortName(port) + QStringLiteral("? Kasa zachowa ten numer portu także po przełożeniu "
-                                                              "adaptera do innego gniazda USB."),
-                       PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Zelk Tuvo")) != PromptAnswer::Yes)
+    const bool network = LooksLikeNetAddress(device);
+    if (network && ParseNetAddress(device).kind == NetAddress::None) {
+        s_.prompts.Message(QStringLiteral("Adres sieciowy kasy to tcp://HOST:PORT albo rfc2217://HOST:PORT, "
+                                          "np. tcp://kasa-rynek.sklep.lan:4001."));
+        return;
+    }
+    if (!network && !device.startsWith(QLatin1Char('/'))) {
+        s_.prompts.Message(QStringLiteral("Wybierz adapter z listy albo wpisz adres sieciowy kasy: tcp://HOST:PORT lub "
+                                          "rfc2217://HOST:PORT."));
+        return;
+    }
+    const QString question =
+        network ? QStringLiteral("Przypisać kasę w sieci ") + device + QStringLiteral(" do portu ") + ComPortName(port) +
+                      QStringLiteral("? Program będzie łączył się z nią przez serwer portów pod tym adresem.")
+                : QStringLiteral("Przypisać adapter ") + ComboBoxById->currentText() + QStringLiteral(" do portu ") +
+                      ComPortName(port) +
+                      QStringLiteral("? Kasa zachowa ten numer portu także po przełożeniu adaptera do innego gniazda USB.");
+    if (s_.prompts.Ask(question, PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Zelk Tuvo")) != PromptAnswer::Yes)
         return;
     QString error;
     if (!AssignComPort(port, device, &error)) s_.prompts.Message(error);

@@ -16,7 +16,7 @@ public:
     QLabel* Label1;
     QComboBox* ComboBox1;  // port
     QLabel* LabelUrzadzenie;      // the device behind the chosen port
-    QComboBox* ComboBoxById;      // USB adapters by their stable names
+    QComboBox* ComboBoxById;      // USB adapters by their stable names, or a typed network address
     QPushButton* ButtonPrzypisz;  // links the adapter to the chosen COM number
     QGroupBox* GroupBox1;
     QComboBox* ComboBox2;  // baud rate
@@ -44,6 +44,8 @@ protected:
 private:
     void ShowSettings();
     void ShowDevices();
+    // The adapter chosen from the list, or the address typed in.
+    QString ChosenDevice() const;
     void EnableSettings(bool enabled);
     void SelectDefaults();
     int SelectedPort() const;  // 255 for "Brak"

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QFile>
 #include <cstdio>
+#include <unistd.h>
+
+#include "link/netport.h"
 
 QString UserPortsDirectory() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -43,6 +46,15 @@ QString ComPortPath(int port) {
     return QString();
 }
 
+QString PortTarget(const QString& path) {
+    if (LooksLikeNetAddress(path)) return path;
+    char target[512];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+    if (n <= 0) return path;
+    const QString text = QFile::decodeName(QByteArray(target, int(n)));
+    return LooksLikeNetAddress(text) ? text : path;
+}
+
 QString ComPortName(int port) { return QStringLiteral("COM ") + QString::number(port); }
 
 QList<SerialById> SerialByIdDevices() {
@@ -57,7 +69,8 @@ QList<SerialById> SerialByIdDevices() {
 QString PortDeviceText(int port) { return PortDeviceText(port, SerialByIdDevices()); }
 
 QString PortDeviceText(int port, const QList<SerialById>& adapters) {
-    const QString path = ComPortPath(port);
+    const QString path = PortTarget(ComPortPath(port));
+    if (LooksLikeNetAddress(path)) return path;
     const QString device = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
     if (device.isEmpty()) return QStringLiteral("brak urządzenia");
     for (const SerialById& s : adapters)
@@ -80,7 +93,8 @@ bool AssignComPort(int port, const QString& device, QString* error) {
     // never left without a device half-way.
     const QString fresh = link + QStringLiteral(".new");
     QFile::remove(fresh);
-    if (!QFile::link(device, fresh) || std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()) != 0) {
+    // The link holds the text as given: a network address is no path to resolve.
+    if (::symlink(QFile::encodeName(device).constData(), QFile::encodeName(fresh).constData()) != 0 || std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()) != 0) {
         QFile::remove(fresh);
         *error = QStringLiteral("Nie można utworzyć dowiązania ") + link + QLatin1Char('.');
         return false;

@@ -77,17 +77,6 @@ bool LostError(int error) {
            error == ETIMEDOUT || error == EHOSTUNREACH || error == ENETUNREACH;
 }
 
-// What a port's name stands for: a ports-folder link may point to a network
-// address, which is no file to follow.
-QString PortTarget(const QString& path) {
-    if (LooksLikeNetAddress(path)) return path;
-    char target[512];
-    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
-    if (n <= 0) return path;
-    const QString text = QFile::decodeName(QByteArray(target, int(n)));
-    return LooksLikeNetAddress(text) ? text : path;
-}
-
 int MsUntil(RegisterLink::Deadline deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

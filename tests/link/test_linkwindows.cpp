@@ -1,5 +1,6 @@
 // The wait dialog and the transmission settings form, driven through their controls.
 #include <QtTest>
+#include <QLineEdit>
 #include <QLabel>
 #include "link/portpath.h"
 #include <QCheckBox>
@@ -117,8 +118,23 @@ void TestLinkWindows::usbAdapterKeepsItsComNumber() {
     TestServices t;
     TUstawieniaTrans form(t.services);
     form.show();
-    QVERIFY(!form.ButtonPrzypisz->isEnabled());  // no adapter plugged in
-    QCOMPARE(form.ComboBoxById->currentText(), QStringLiteral("brak adapterów USB"));
+    QVERIFY(!form.ButtonPrzypisz->isEnabled());  // no adapter plugged in, no address typed
+    QVERIFY(form.ComboBoxById->currentText().isEmpty());
+    QVERIFY(form.ComboBoxById->lineEdit()->placeholderText().startsWith(QStringLiteral("brak adapterów USB")));
+    // A register behind a serial-device server: its address, typed in.
+    form.ComboBox1->setCurrentIndex(9);
+    QTest::keyClicks(form.ComboBoxById, QStringLiteral("tcp://kasa-rynek"));
+    form.ButtonPrzypisz->click();
+    QCOMPARE(t.prompts.Texts().value(0), QStringLiteral("Adres sieciowy kasy to tcp://HOST:PORT albo rfc2217://HOST:PORT, "
+                                                        "np. tcp://kasa-rynek.sklep.lan:4001."));
+    QTest::keyClicks(form.ComboBoxById, QStringLiteral(":4001"));
+    t.prompts.answers = {PromptAnswer::Yes};
+    form.ButtonPrzypisz->click();
+    QCOMPARE(t.prompts.Texts().value(1), QStringLiteral("Przypisać kasę w sieci tcp://kasa-rynek:4001 do portu COM 9? "
+                                                        "Program będzie łączył się z nią przez serwer portów pod tym adresem."));
+    QCOMPARE(PortDeviceText(9), QStringLiteral("tcp://kasa-rynek:4001"));
+    QCOMPARE(form.LabelUrzadzenie->text(), QStringLiteral("tcp://kasa-rynek:4001"));
+    t.prompts.Clear();
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("ttyUSB3")), byId + QLatin1Char('/') + name));
     form.close();
     form.show();
