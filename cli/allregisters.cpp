@@ -1,7 +1,8 @@
 // One command for every register of kasy.ini: each register is a run of this
 // tool of its own (--register NAME), so a register that fails stops nobody
 // else. Registers on different ports run at the same time, those sharing a port
-// one after another.
+// one after another. The runs are out of the terminal's reach: a Ctrl+C comes
+// here, and each run is told once per request, as if it had been its own.
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -9,8 +10,11 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 #include "cli.h"
 #include "link/registersfile.h"
@@ -130,9 +134,45 @@ int RunForAllRegisters(const QString& command, QStringList own) {
         queues[r.port.trimmed().toLower()] << job;
     }
 
+    // A register's outcome: named on standard error when it failed, and its
+    // line (or JSON object) on standard output.
+    const auto tell = [&](const Job& job) {
+        if (job.code != ExitDone)
+            Fail(job.reg.name + QStringLiteral(": ") + Outcome(job.code) + QStringLiteral(" (exit code ") +
+                 QString::number(job.code) + QStringLiteral(")."));
+        if (json) {
+            QJsonObject o{{QStringLiteral("register"), job.reg.name},
+                          {QStringLiteral("port"), job.reg.port},
+                          {QStringLiteral("address"), job.reg.address},
+                          {QStringLiteral("exitCode"), job.code}};
+            const QJsonDocument result = QJsonDocument::fromJson(job.out.trimmed());
+            if (result.isObject()) o.insert(QStringLiteral("result"), result.object());
+            if (!job.file.isEmpty()) o.insert(QStringLiteral("file"), job.file);
+            Print(stdout, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+            return;
+        }
+        QString line = job.reg.name + QStringLiteral(": ") + Outcome(job.code);
+        if (!job.file.isEmpty() && job.code == ExitDone) line += QStringLiteral(", ") + job.file;
+        if (command == QLatin1String("find")) {
+            const QJsonObject values = QJsonDocument::fromJson(job.out).object().value(QStringLiteral("values")).toObject();
+            line = job.reg.name + QStringLiteral(": ") + job.reg.port + QStringLiteral(", adres ") +
+                   QString::number(job.reg.address) +
+                   (job.code == ExitDone ? QStringLiteral(", nr unikatowy ") + values.value(QStringLiteral("uniqueNumber")).toString()
+                                         : QStringLiteral(": ") + Outcome(job.code));
+        }
+        Print(stdout, line + QLatin1Char('\n'));
+    };
+
     QEventLoop loop;
     int running = 0;
+    int told = 0;  // stop requests passed on to the runs
     std::function<void(QList<std::shared_ptr<Job>>)> next = [&](QList<std::shared_ptr<Job>> queue) {
+        // After a stop request, the registers still waiting are not begun.
+        while (told > 0 && !queue.isEmpty()) {
+            const std::shared_ptr<Job> job = queue.takeFirst();
+            job->code = ExitCancelled;
+            tell(*job);
+        }
         if (queue.isEmpty()) {
             if (--running == 0) loop.quit();
             return;
@@ -141,6 +181,7 @@ int RunForAllRegisters(const QString& command, QStringList own) {
         auto* p = new QProcess(&loop);
         p->setProgram(QCoreApplication::applicationFilePath());
         p->setArguments(job->arguments);
+        p->setChildProcessModifier([] { ::setpgid(0, 0); });
         // The register's messages go on as they come, each under its name.
         p->setReadChannel(QProcess::StandardError);
         QObject::connect(p, &QProcess::readyReadStandardError, p, [p, job] {
@@ -151,35 +192,19 @@ int RunForAllRegisters(const QString& command, QStringList own) {
             if (!rest.isEmpty()) Print(stderr, job->reg.name + QStringLiteral(": ") + QString::fromUtf8(rest) + QLatin1Char('\n'));
             job->out = p->readAllStandardOutput();
             job->code = status == QProcess::NormalExit ? code : ExitNoRegister;
-            if (job->code != ExitDone)
-                Fail(job->reg.name + QStringLiteral(": ") + Outcome(job->code) + QStringLiteral(" (exit code ") +
-                     QString::number(job->code) + QStringLiteral(")."));
-            if (json) {
-                QJsonObject o{{QStringLiteral("register"), job->reg.name},
-                              {QStringLiteral("port"), job->reg.port},
-                              {QStringLiteral("address"), job->reg.address},
-                              {QStringLiteral("exitCode"), job->code}};
-                const QJsonDocument result = QJsonDocument::fromJson(job->out.trimmed());
-                if (result.isObject()) o.insert(QStringLiteral("result"), result.object());
-                if (!job->file.isEmpty()) o.insert(QStringLiteral("file"), job->file);
-                Print(stdout, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-            } else {
-                QString line = job->reg.name + QStringLiteral(": ") + Outcome(job->code);
-                if (!job->file.isEmpty() && job->code == ExitDone) line += QStringLiteral(", ") + job->file;
-                if (command == QLatin1String("find")) {
-                    const QJsonObject values = QJsonDocument::fromJson(job->out).object().value(QStringLiteral("values")).toObject();
-                    line = job->reg.name + QStringLiteral(": ") + job->reg.port + QStringLiteral(", adres ") +
-                           QString::number(job->reg.address) +
-                           (job->code == ExitDone ? QStringLiteral(", nr unikatowy ") + values.value(QStringLiteral("uniqueNumber")).toString()
-                                                  : QStringLiteral(": ") + Outcome(job->code));
-                }
-                Print(stdout, line + QLatin1Char('\n'));
-            }
+            tell(*job);
             p->deleteLater();
             next(queue);
         });
         p->start();
     };
+    QTimer stops;
+    QObject::connect(&stops, &QTimer::timeout, &loop, [&] {
+        for (; told < StopSignals(); ++told)
+            for (QProcess* p : loop.findChildren<QProcess*>())
+                if (p->state() != QProcess::NotRunning) ::kill(pid_t(p->processId()), SIGTERM);
+    });
+    stops.start(50);
     running = int(queues.size());
     for (const auto& queue : std::as_const(queues)) next(queue);
     if (running > 0) loop.exec();

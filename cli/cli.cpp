@@ -75,6 +75,8 @@ PromptAnswer CliPrompts::Ask(const QString& text, PromptButtons buttons, PromptI
     return cancel ? PromptAnswer::Cancel : PromptAnswer::No;
 }
 
+int StopSignals() { return abandonRequested ? 2 : stopRequested ? 1 : 0; }
+
 void InstallStopHandlers() {
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
@@ -336,9 +338,9 @@ int RunCommand(const QStringList& arguments) {
     for (const Command& c : kCommands) {
         if (first != QLatin1String(c.name)) continue;
         const QStringList rest = arguments.mid(2);
+        InstallStopHandlers();
         if (WantsAllRegisters(rest) && !rest.contains(QStringLiteral("--help")) && !rest.contains(QStringLiteral("-h")))
             return RunForAllRegisters(first, rest);
-        InstallStopHandlers();
         Cli cli;
         // The transfer log names the register a run talked to.
         const int named = rest.indexOf(QStringLiteral("--register"));

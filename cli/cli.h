@@ -100,6 +100,8 @@ QString SettingsDirectory();
 QString ExitCodesHelp();
 // Writes the handlers that turn SIGINT and SIGTERM into a stop request.
 void InstallStopHandlers();
+// How many stop requests came: 0, 1 (stop after the record in hand), 2 (now).
+int StopSignals();
 
 // The commands; each takes its own arguments, the program name first.
 int CommandFind(Cli& cli, const QStringList& arguments);

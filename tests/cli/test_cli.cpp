@@ -83,6 +83,7 @@ private slots:
     void sameBytesOverTheNetwork();
     void networkServerGoneMidSeries();
     void allRegistersNearAndFar();
+    void allRegistersStopTogether();
 
 private:
     // A database file of twenty goods the register lacks, each answered slowly.
@@ -683,4 +684,37 @@ void TestCli::allRegistersNearAndFar() {
     const Run unknown = Cli({"info", "--register", "Nie ma"});
     QCOMPARE(unknown.code, 1);
     QVERIFY2(unknown.err.contains(QStringLiteral("no register 'Nie ma' in ")), qPrintable(unknown.err));
+}
+
+// Ctrl+C reaches the runs once, through the tool: the registers in hand stop
+// after the record in hand, the one waiting for its port is not begun, no file
+// is written and nothing is cleared.
+void TestCli::allRegistersStopTogether() {
+    SimHarness second(*h_, 2);
+    for (SimHarness* h : {h_, &second}) {
+        h->sim.WithState([](SimState& s) {
+            for (int n = 1; n <= 2000; ++n) s.goods.Set(n, RegisterGoods(n, QStringLiteral("T%1").arg(n), 'A', 100, "1", 1, 1000, 100));
+        });
+        h->AddFault(QStringLiteral("X:0:delay:5"));
+    }
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("ZelkTuvo"))));
+    QFile ini(dir_->filePath(QStringLiteral("ZelkTuvo/kasy.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Jeden]\nPort=1\n[Dwa]\nPort=2\n[Jeden jeszcze raz]\nPort=1\n");
+    ini.close();
+    const QString out = Path("sprzedaz");
+    QVERIFY(QDir().mkpath(out));
+    const Run r = Cli({"sales", "--all-registers", "--csv-dir", out, "--clear"}, [&](QProcess& p) {
+        QTRY_VERIFY_WITH_TIMEOUT(h_->Received(0x06).size() > 20 && second.Received(0x06).size() > 20, 20000);
+        ::kill(pid_t(p.processId()), SIGINT);
+    });
+    QCOMPARE(r.code, 5);
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    QCOMPARE(lines, (QStringList{"Dwa: cancelled", "Jeden jeszcze raz: cancelled", "Jeden: cancelled"}));
+    QVERIFY(QDir(out).isEmpty());
+    for (SimHarness* h : {h_, &second}) {
+        QVERIFY(h->Received(0xCB).isEmpty());
+        QVERIFY(h->Received(0x06).size() < 1000);  // stopped, not run to the end
+    }
 }

@@ -37,7 +37,7 @@ bool Listening(int port) {
 }
 }  // namespace
 
-SerialServer::SerialServer(const QString& device) {
+SerialServer::SerialServer(const QString& device, bool charDelay) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("ser2net"), {"/usr/sbin", "/usr/bin", "/sbin"});
     if (program.isEmpty()) {
         error_ = QStringLiteral("ser2net is not installed (scripts/install-deps.sh installs it)");
@@ -55,9 +55,7 @@ SerialServer::SerialServer(const QString& device) {
                              .arg(rawPort_)
                              .arg(telnetPort_)
                              .arg(connector)
-                             // Bytes go on as they come, not after a pause on the line: the
-                             // simulator answers at once, and the tests need no waiting.
-                             .arg(QStringLiteral("  options:\n    chardelay: false\n"));
+                             .arg(charDelay ? QString() : QStringLiteral("  options:\n    chardelay: false\n"));
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0) {
         error_ = QStringLiteral("cannot write ") + config;
         return;
