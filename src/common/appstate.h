@@ -30,6 +30,10 @@ struct AppState {
     bool fastSending = false;
     // Fast sending is offered once per run, before the first long send without it.
     bool fastSendingOffered = false;
+    // The register of kasy.ini the program works with, and the COM number it
+    // took: the name is shown while that port is the one in use.
+    QString registerName;
+    int registerPort = -1;
 
     bool DatabaseLoaded() const { return workMode == ModeOffline || workMode == ModeOnline; }
     bool PortOpen() const { return workMode == ModeRegisterOnly || workMode == ModeOnline; }

@@ -16,10 +16,10 @@
 #include "link/portpath.h"
 #include "link/portscan.h"
 #include "link/registerlink.h"
+#include "link/transmissionsettings.h"
 
 namespace {
-const QStringList kBauds = {"110",   "300",   "600",   "1200",  "2400",   "4800",  "9600",
-                            "14400", "19200", "38400", "57600", "115200", "128000", "256000"};
+const QStringList& kBauds = OfferedBauds();
 }  // namespace
 
 TUstawieniaTrans::TUstawieniaTrans(Services& services, QWidget* parent) : TForm(services, parent) {

@@ -98,7 +98,7 @@ void LogExchange(RegisterLink& link, int command, int record, const QString& res
     LogEntry e;
     e.time = link.clock().Now();
     // A probe's exchange names the port and address it tried.
-    e.port = ComPortName(link.PortInUse());
+    e.port = link.PortLabel();
     e.address = address >= 0 ? address : link.Address();
     e.command = command;
     e.record = record;

@@ -241,6 +241,10 @@ void RegisterLink::PortLost() {
     if (user) emit lost(settings_.port);
 }
 
+QString RegisterLink::PortLabel() const {
+    return LooksLikeNetAddress(device_) ? device_ : ComPortName(PortInUse());
+}
+
 QString RegisterLink::LineName(int port) const {
     return LooksLikeNetAddress(device_) ? device_ : QStringLiteral("COM") + QString::number(port);
 }

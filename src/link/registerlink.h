@@ -77,6 +77,9 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // The device, or the network address ("tcp://host:port") the port stands for.
     QString DevicePath() const { return device_; }
+    // The port in use as lists and the transfer log name it: "COM 3", or the
+    // network address it stands for.
+    QString PortLabel() const;
     // The port went away since it was last opened.
     bool Lost() const { return lost_; }
 

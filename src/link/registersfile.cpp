@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "link/netport.h"
+#include "link/portpath.h"
 
 const NamedRegister* RegistersFile::Find(const QString& name) const {
     for (const NamedRegister& r : registers)
@@ -12,17 +13,19 @@ const NamedRegister* RegistersFile::Find(const QString& name) const {
 
 QString RegistersFilePath(const QString& folder) { return folder + QStringLiteral("/kasy.ini"); }
 
-namespace {
-// A port as the file may give it: a COM number 1-99, a device path, or a
-// well-formed network address.
-bool PortUsable(const QString& port) {
+bool RegisterPortUsable(const QString& port) {
     bool number = false;
     const int n = port.toInt(&number);
     if (number) return n >= 1 && n <= 99;
     if (LooksLikeNetAddress(port)) return ParseNetAddress(port).kind != NetAddress::None;
     return port.startsWith(QLatin1Char('/'));
 }
-}  // namespace
+
+QString RegisterPortLabel(const QString& port) {
+    bool number = false;
+    const int n = port.toInt(&number);
+    return number ? ComPortName(n) : port;
+}
 
 RegistersFile ParseRegistersFile(const QByteArray& text, const QString& fileName) {
     RegistersFile out;
@@ -74,7 +77,7 @@ RegistersFile ParseRegistersFile(const QByteArray& text, const QString& fileName
         const QString value = line.mid(eq + 1).trimmed();
         bool ok = false;
         if (key.compare(QLatin1String("Port"), Qt::CaseInsensitive) == 0) {
-            ok = PortUsable(value);
+            ok = RegisterPortUsable(value);
             portSeen = true;
             if (ok) current.port = value;
             else problem(lineNo, QStringLiteral("Port= is a COM number 1-99, a device path, tcp://HOST:PORT or rfc2217://HOST:PORT"));

@@ -36,5 +36,10 @@ QString RegistersFilePath(const QString& folder);
 RegistersFile ParseRegistersFile(const QByteArray& text, const QString& fileName = QStringLiteral("kasy.ini"));
 RegistersFile ReadRegistersFile(const QString& path);
 QByteArray RegistersFileText(const QList<NamedRegister>& registers);
+// A port as the file may give it: a COM number 1-99, a device path, or a
+// well-formed network address.
+bool RegisterPortUsable(const QString& port);
+// The port as lists and the transfer log name it: "COM 3", or the text given.
+QString RegisterPortLabel(const QString& port);
 // A name made safe as a file name: "/" and control characters become "_".
 QString RegisterFileName(const QString& name);

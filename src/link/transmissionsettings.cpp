@@ -70,3 +70,9 @@ PortSettings LoadTransmissionSettings(const QString& directory, bool* damaged) {
 bool SaveTransmissionSettings(const PortSettings& settings, const QString& directory) {
     return WriteWholeFile(SettingsPath(directory), EncodeTransmissionSettings(settings));
 }
+
+const QStringList& OfferedBauds() {
+    static const QStringList bauds = {"110",   "300",   "600",   "1200",  "2400",   "4800",  "9600",
+                                      "14400", "19200", "38400", "57600", "115200", "128000", "256000"};
+    return bauds;
+}

@@ -1,5 +1,6 @@
 #pragma once
 // ustaw.cfg: the COM port and its line settings, kept between runs (14 bytes).
+#include <QStringList>
 #include <QByteArray>
 #include <QString>
 
@@ -16,3 +17,5 @@ bool TransmissionSettingsValid(const QByteArray& bytes);
 bool SaveTransmissionSettings(const PortSettings& settings, const QString& directory);
 QByteArray EncodeTransmissionSettings(const PortSettings& settings);
 PortSettings DecodeTransmissionSettings(const QByteArray& bytes);
+// The line speeds the windows offer, slowest first.
+const QStringList& OfferedBauds();

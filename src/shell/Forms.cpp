@@ -29,6 +29,7 @@
 #include "reports/Sciaganiesprzedazy.h"
 #include "history/Historiasprzedazy.h"
 #include "link/Dziennik.h"
+#include "link/Kasy.h"
 #include "sync/Synchklawiszy.h"
 #include "service/Programowanienowegopakietu.h"
 #include "reports/Wykonywanieraportu.h"
@@ -151,6 +152,7 @@ void CreateForms(Services& s, FormRegistry& forms, QWidget* main) {
     add("TSciaganieSprzedazy", [&s, main] { return new TSciaganieSprzedazy(s, main); });
     add("THistoriaSprzedazy", [&s, main] { return new THistoriaSprzedazy(s, main); });
     add("TDziennikTransmisji", [&s, main] { return new TDziennikTransmisji(s, main); });
+    add("TKasy", [&s, main] { return new TKasy(s, main); });
     add("TRaportObrotuGrup", [&s, main] { return new TRaportObrotuGrup(s, main); });
     add("TObrotGrup", [&s, main] { return new TObrotGrup(s, main); });
     add("TDaneInformacyjne", [&s, main] { return new TDaneInformacyjne(s, main); });

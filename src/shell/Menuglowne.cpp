@@ -267,6 +267,7 @@ void TMenuGlowne::BuildMenus() {
                  &TMenuGlowne::ConnectWithLastSettings);
     Dziennik1 = action(Komunikacja1, "Dziennik1", QStringLiteral("Dziennik transmisji"),
                        [this] { ShowForm(QStringLiteral("TDziennikTransmisji"), false); });
+    Kasy1 = action(Komunikacja1, "Kasy1", QStringLiteral("Kasy"), [this] { ShowForm(QStringLiteral("TKasy"), true); });
     Pomoc1 = menu->addMenu(QStringLiteral("Pomo&c"));
     Pomoc1->setObjectName(QStringLiteral("Pomoc1"));
     Podrecznik1 = action(Pomoc1, "Podrecznik1", QStringLiteral("Podręcznik użytkownika"),
@@ -381,7 +382,10 @@ void TMenuGlowne::FormCreate() {
 void TMenuGlowne::RefreshStatusPanel() {
     // Where the program talks to the register: the port and the address in use.
     const bool open = s_.link.IsOpen();
-    StatusBar1[0]->setText(open ? ComPortName(s_.link.Port()) : QStringLiteral("Brak portu"));
+    const bool named = open && !s_.app.registerName.isEmpty() && s_.app.registerPort == s_.link.Port();
+    StatusBar1[0]->setText(!open ? QStringLiteral("Brak portu")
+                           : named ? s_.app.registerName + QStringLiteral(": ") + s_.link.PortLabel()
+                                   : s_.link.PortLabel());
     StatusBar1[1]->setText(QStringLiteral("Adres kasy: %1").arg(s_.link.Address()));
     StatusBar1[0]->setAccessibleName(QStringLiteral("Port: ") + StatusBar1[0]->text());
     StatusBar1[1]->setAccessibleName(StatusBar1[1]->text());

@@ -62,6 +62,7 @@ public:
     QMenu* Ostatnio1;              // "Ostatnio otwierane"
     QAction* Historiasprzedazy1;
     QAction* Dziennik1;
+    QAction* Kasy1;
     QAction* Koniec1;
     QMenu* Komunikacja1;
     QAction* Parametrytransmisji1;

@@ -71,6 +71,7 @@ const Task kRegisterTasks[] = {
     {"Odczyt kopii elektronicznej", "TOdczytKopii", ModeTest::PortOpen, false},
     {"Wyszukiwanie podłączonych kas", "TWyszukiwanieKasyRS", ModeTest::Always, true},
     {"Dziennik transmisji", "TDziennikTransmisji", ModeTest::Always, false},
+    {"Kasy", "TKasy", ModeTest::Always, true},
 };
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <QLineEdit>
 #include <QLabel>
 #include "link/portpath.h"
+#include "link/Kasy.h"
+#include "link/transferlog.h"
+#include "support/serialserver.h"
+#include <QTableWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,6 +33,7 @@ private slots:
     void applyNoPort();
     void scanAvailablePorts();
     void defaultsButtonAndEscape();
+    void registersByName();
 };
 
 void TestLinkWindows::waitDialogClosesWhenLineClears() {
@@ -280,3 +285,86 @@ void TestLinkWindows::defaultsButtonAndEscape() {
 
 QTEST_MAIN(TestLinkWindows)
 #include "test_linkwindows.moc"
+
+// The shop's registers by name: one on COM 1, one behind a serial-device
+// server. Added, refused when wrong, tested, worked with, removed, and the
+// file holds exactly what the list shows; the overview comes from the log.
+void TestLinkWindows::registersByName() {
+    GuiFixture f;
+    TestServices& t = f.t;
+    SimHarness& local = f.Connect(1);
+    SimHarness far(local, 2);
+    SerialServer server(local.PortsDir() + QStringLiteral("/COM2"));
+    QVERIFY2(server.Running(), qPrintable(server.Error()));
+    t.app.startDirectory = t.work.path();
+    TransferLog log(t.work.filePath(QStringLiteral("dziennik")));
+    t.link.SetLog(&log);
+    // Yesterday: the first register's sales came in, the second failed a backup.
+    const QDateTime yesterday = t.clock.Now().addDays(-1);
+    for (const auto& [run, port, result, at] :
+         {std::tuple{QStringLiteral("Ściąganie sprzedaży"), QStringLiteral("COM 1"), QStringLiteral("odczytano 20"), 20},
+          std::tuple{QStringLiteral("zelk-tuvo-cli backup (Hala)"), server.RawUrl(), QStringLiteral("brak odpowiedzi"), 21}}) {
+        log.BeginRun(run);
+        LogEntry e;
+        e.time = QDateTime(yesterday.date(), QTime(at, 0));
+        e.port = port;
+        e.address = 1;
+        e.command = 'X';
+        e.result = result;
+        log.Add(e);
+        log.EndRun();
+    }
+
+    TKasy form(t.services);
+    form.show();
+    QCOMPARE(form.Grid1->rowCount(), 0);
+    QVERIFY(!form.ButtonWybierz->isEnabled());
+    form.ButtonDodaj->click();
+    QCOMPARE(t.prompts.Texts().value(0), QStringLiteral("Podaj nazwę kasy (bez nawiasów kwadratowych)."));
+    form.EditNazwa->setText(QStringLiteral("Sklep Rynek"));
+    form.EditPort->setText(QStringLiteral("tcp://kasa"));
+    form.ButtonDodaj->click();
+    QVERIFY(t.prompts.Texts().value(1).startsWith(QStringLiteral("Port to numer COM 1-99")));
+    form.EditPort->setText(QStringLiteral("1"));
+    form.ButtonDodaj->click();
+    form.EditNazwa->setText(QStringLiteral("Hala"));
+    form.EditPort->setText(server.RawUrl());
+    form.ComboPredkosc->setCurrentText(QStringLiteral("115200"));
+    form.ButtonDodaj->click();
+    form.EditNazwa->setText(QStringLiteral("hala"));
+    form.ButtonDodaj->click();
+    QCOMPARE(t.prompts.Texts().value(2), QStringLiteral("Kasa o nazwie hala już jest na liście."));
+    QCOMPARE(ReadFileBytes(form.FilePath()),
+             QStringLiteral("[Sklep Rynek]\nPort=1\nAdres=1\n\n[Hala]\nPort=%1\nAdres=1\nPredkosc=115200\n")
+                 .arg(server.RawUrl()).toUtf8());
+    QCOMPARE(form.Grid1->rowCount(), 2);
+    QCOMPARE(form.Grid1->item(0, 1)->text(), QStringLiteral("COM 1"));
+    QCOMPARE(form.Grid1->item(0, 4)->text(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 20:00"));
+    QCOMPARE(form.Grid1->item(1, 4)->text(), QStringLiteral("—"));
+    QCOMPARE(form.Grid1->item(1, 6)->text(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 21:00: brak odpowiedzi"));
+
+    // The one behind the server answers, and becomes the register worked with.
+    form.Grid1->selectRow(1);
+    QCOMPARE(form.EditPort->text(), server.RawUrl());
+    form.ButtonTestuj->click();
+    QCOMPARE(form.Label1->text(), QStringLiteral("Kasa Hala odpowiada: nr unikatowy ZTV000123456."));
+    QVERIFY(t.link.IsOpen());
+    QCOMPARE(t.link.PortLabel(), QStringLiteral("COM 1"));  // the port worked with, as it was
+    GuiFixture::KeepShot(&form, QStringLiteral("registers"));
+    form.ButtonWybierz->click();
+    QCOMPARE(t.link.PortLabel(), server.RawUrl());
+    QCOMPARE(t.app.registerName, QStringLiteral("Hala"));
+    QCOMPARE(form.Label1->text(), QStringLiteral("Program pracuje z kasą Hala (") + server.RawUrl() + QStringLiteral(", adres 1)."));
+    // The exchanges of the test went to the log under the register's address.
+    form.close();
+    form.show();
+    QVERIFY(form.Grid1->item(1, 6)->text().endsWith(QStringLiteral("21:00: brak odpowiedzi")));
+
+    t.prompts.answers = {PromptAnswer::Yes};
+    form.Grid1->selectRow(0);
+    form.ButtonUsun->click();
+    QCOMPARE(t.prompts.Texts().last(), QStringLiteral("Usunąć kasę Sklep Rynek z listy kas?"));
+    QCOMPARE(ReadFileBytes(form.FilePath()),
+             QStringLiteral("[Hala]\nPort=%1\nAdres=1\nPredkosc=115200\n").arg(server.RawUrl()).toUtf8());
+    t.link.SetLog(nullptr);
+}
