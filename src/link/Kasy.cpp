@@ -22,10 +22,6 @@
 
 namespace {
 
-// The COM number a register named by a device or a network address takes
-// while the program works with it: one the built-in table leaves empty.
-constexpr int kNamedRegisterPort = 99;
-
 const QString kFromSettings = QStringLiteral("z ustawień transmisji");
 
 // A run of the sales download or of a copy from the register, by the window
@@ -248,10 +244,7 @@ void TKasy::ButtonUsunClick() {
 
 PortSettings TKasy::SettingsOf(const NamedRegister& r) {
     PortSettings s = s_.link.Settings();
-    bool number = false;
-    const int n = r.port.toInt(&number);
-    s.port = number ? n : kNamedRegisterPort;
-    if (!number) SetComPortDevice(kNamedRegisterPort, r.port);
+    s.port = UseRegisterPort(r.port);
     if (r.baud) s.baud = r.baud;
     return s;
 }

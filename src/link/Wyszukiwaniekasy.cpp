@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "link/portpath.h"
 #include "link/portscan.h"
 #include "link/registerlink.h"
+#include "link/registersfile.h"
 #include "reports/registerinfo.h"
 
 TWyszukiwanieKasyRS::TWyszukiwanieKasyRS(Services& services, TPokazBuforOdb* bufferView, QWidget* parent)
@@ -76,8 +78,8 @@ TWyszukiwanieKasyRS::TWyszukiwanieKasyRS(Services& services, TPokazBuforOdb* buf
     Button4->setEnabled(bufferView_ != nullptr);
 }
 
-QString FoundRegisterText(const FoundRegister& r) {
-    return ComPortName(r.port) + QStringLiteral(", adres %1").arg(r.address) +
+QString FoundRegisterText(const FoundRegister& r, const QString& device) {
+    return (device.isEmpty() ? ComPortName(r.port) : device) + QStringLiteral(", adres %1").arg(r.address) +
            (r.unique.isEmpty() ? QString() : QStringLiteral(", nr unikatowy ") + r.unique);
 }
 
@@ -96,7 +98,6 @@ void TWyszukiwanieKasyRS::Button1Click() {
     // The count pass: only the ports that open are probed.
     const QList<int> ports = OpenablePorts(link, [&](int) { run.Progress(); });
     Button2->setEnabled(false);
-    ProgressBar1->setRange(0, int(ports.size()) * 9);
     ProgressBar1->setValue(0);
     Label3->clear();
     Label5->clear();
@@ -104,6 +105,18 @@ void TWyszukiwanieKasyRS::Button1Click() {
     link.ForgetReceived();
     ComboBox1->clear();
     addresses.clear();
+    devices.clear();
+    // The registers of kasy.ini that are not on a COM port (on the network, or
+    // on a device of their own) are asked at the addresses the file gives.
+    QMap<QString, QList<int>> far;
+    for (const NamedRegister& r : ReadRegistersFile(RegistersFilePath(s_.app.startDirectory)).registers) {
+        bool number = false;
+        r.port.toInt(&number);
+        if (!number && !far[r.port].contains(r.address)) far[r.port] << r.address;
+    }
+    int farProbes = 0;
+    for (const QList<int>& a : std::as_const(far)) farProbes += int(a.size());
+    ProgressBar1->setRange(0, int(ports.size()) * 9 + farProbes);
 
     // The probes run at 115200 baud on a copy of the settings: the user's own
     // settings and address are never touched.
@@ -115,7 +128,7 @@ void TWyszukiwanieKasyRS::Button1Click() {
     scan.probing = [&](int port, int address) {
         run.Progress(
             [&] {  // the panel moves and "Anuluj" can be pressed
-                Label3->setText(ComPortName(port));
+                Label3->setText(port == kNamedRegisterPort ? ComPortPath(port) : ComPortName(port));
                 Label5->setText(QString::number(address));
                 ProgressBar1->setValue(ProgressBar1->value() + 1);
             },
@@ -126,10 +139,22 @@ void TWyszukiwanieKasyRS::Button1Click() {
         const auto info = ReadInformation(link, address, true);
         return info ? info->Text(InfoField::UniqueNumber).trimmed() : QString();
     };
-    const QList<FoundRegister> found = ScanPorts(link, ports, scan);
-    for (const FoundRegister& r : found) {
-        ComboBox1->addItem(FoundRegisterText(r), r.port);
-        addresses << r.address;
+    QList<FoundRegister> found = ScanPorts(link, ports, scan);
+    devices = QStringList(found.size());
+    const QString named = ComPortPath(kNamedRegisterPort);
+    for (auto it = far.cbegin(); it != far.cend() && !link.CancelRequested(); ++it) {
+        PortScan one = scan;
+        one.addresses = it.value();
+        UseRegisterPort(it.key());
+        for (const FoundRegister& r : ScanPorts(link, {kNamedRegisterPort}, one)) {
+            found << r;
+            devices << it.key();
+        }
+    }
+    SetComPortDevice(kNamedRegisterPort, named);  // as it was: the register worked with may be there
+    for (int i = 0; i < found.size(); ++i) {
+        ComboBox1->addItem(FoundRegisterText(found[i], devices[i]), found[i].port);
+        addresses << found[i].address;
     }
     run.Done();
     const bool cancelled = link.CancelRequested();
@@ -150,7 +175,7 @@ void TWyszukiwanieKasyRS::Button2Click() {
     if (entry < 0 || entry >= addresses.size()) return;
     RegisterLink& link = s_.link;
     PortSettings chosen = link.Settings();
-    chosen.port = ComboBox1->currentData().toInt();
+    chosen.port = devices.value(entry).isEmpty() ? ComboBox1->currentData().toInt() : UseRegisterPort(devices[entry]);
     link.ClosePort();
     if (link.OpenPort(chosen, true) != 0) return;  // told by the port; the form stays
     link.SetAddress(uint8_t(addresses[entry]));

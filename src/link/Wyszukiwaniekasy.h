@@ -14,7 +14,9 @@ class TPokazBuforOdb;
 
 struct FoundRegister;
 // "COM 2, adres 3, nr unikatowy ABC12345678": a register the search found.
-QString FoundRegisterText(const FoundRegister& r);
+// "COM 2, adres 3, nr unikatowy …"; a register of kasy.ini on the network by
+// its address ("tcp://…, adres 1, …").
+QString FoundRegisterText(const FoundRegister& r, const QString& device = QString());
 
 class TWyszukiwanieKasyRS : public TForm {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
     QProgressBar* ProgressBar1;
     QPushButton* Button5;   // "Anuluj": stops a search
     QList<int> addresses;   // the address each entry answered at
+    QStringList devices;    // the network address (or device) of an entry of kasy.ini; empty for a COM port
 
     void Button1Click();
     void Button2Click();

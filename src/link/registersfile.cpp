@@ -21,6 +21,14 @@ bool RegisterPortUsable(const QString& port) {
     return port.startsWith(QLatin1Char('/'));
 }
 
+int UseRegisterPort(const QString& port) {
+    bool number = false;
+    const int n = port.toInt(&number);
+    if (number) return n;
+    SetComPortDevice(kNamedRegisterPort, port);
+    return kNamedRegisterPort;
+}
+
 QString RegisterPortLabel(const QString& port) {
     bool number = false;
     const int n = port.toInt(&number);

@@ -36,6 +36,13 @@ QString RegistersFilePath(const QString& folder);
 RegistersFile ParseRegistersFile(const QByteArray& text, const QString& fileName = QStringLiteral("kasy.ini"));
 RegistersFile ReadRegistersFile(const QString& path);
 QByteArray RegistersFileText(const QList<NamedRegister>& registers);
+// The COM number a register named by a device or a network address takes
+// while the program talks to it: one the built-in table leaves empty.
+constexpr int kNamedRegisterPort = 99;
+// The COM number that reaches the port: its own, or kNamedRegisterPort made to
+// stand for the device or address.
+int UseRegisterPort(const QString& port);
+
 // A port as the file may give it: a COM number 1-99, a device path, or a
 // well-formed network address.
 bool RegisterPortUsable(const QString& port);

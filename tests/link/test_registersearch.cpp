@@ -12,7 +12,9 @@
 #include "link/Ustawieniatransmisji.h"
 #include "link/Wyszukiwaniekasy.h"
 #include "link/commands.h"
+#include "link/registersfile.h"
 #include "support/guifixture.h"
+#include "support/serialserver.h"
 #include "support/simharness.h"
 #include "support/testsupport.h"
 
@@ -46,6 +48,7 @@ private slots:
     void noPortOpens();
     void cancelStopsTheSearch();
     void bufferView();
+    void registersFileOnTheNetwork();
 };
 
 void TestRegisterSearch::registerAtAddress3OnPort2() {
@@ -217,3 +220,30 @@ void TestRegisterSearch::bufferView() {
 
 QTEST_MAIN(TestRegisterSearch)
 #include "test_registersearch.moc"
+
+// A register of kasy.ini behind a serial-device server: asked at the address
+// the file gives, listed by its network address, and connected to.
+void TestRegisterSearch::registersFileOnTheNetwork() {
+    GuiFixture f;
+    f.t.clock.timeoutDivisor = 10;
+    SimHarness h(2);
+    h.sim.SetAddress(3);
+    const QString com2 = h.PortsDir() + QStringLiteral("/COM2");
+    SerialServer server(QFileInfo(com2).symLinkTarget());
+    QVERIFY2(server.Running(), qPrintable(server.Error()));
+    QVERIFY(QFile::remove(com2));  // reached over the network only
+    f.t.app.startDirectory = f.t.work.path();
+    QVERIFY(WriteFileBytes(RegistersFilePath(f.t.app.startDirectory),
+                           QStringLiteral("[Hala]\nPort=%1\nAdres=3\n").arg(server.RawUrl()).toUtf8()));
+    TWyszukiwanieKasyRS w(f.t.services, nullptr);
+    w.show();
+    w.Button1->click();
+    QCOMPARE(f.t.prompts.Texts(), QStringList{});
+    QCOMPARE(Entries(w.ComboBox1), QStringList{server.RawUrl() + QStringLiteral(", adres 3, nr unikatowy ZTV000123456")});
+    QCOMPARE(QueryAddresses(h), QList<int>{3});
+    QCOMPARE(w.ProgressBar1->value(), w.ProgressBar1->maximum());
+    w.Button2->click();
+    QVERIFY(f.t.link.IsOpen());
+    QCOMPARE(f.t.link.PortLabel(), server.RawUrl());
+    QCOMPARE(int(f.t.link.Address()), 3);
+}
