@@ -1,6 +1,7 @@
 // The main window: start-up, the task dispatcher, connecting, the database files
 // and the close question, driven through its named controls.
 #include <QtTest>
+#include "link/Kasy.h"
 #include <csignal>
 #include <sys/resource.h>
 #include <QComboBox>
@@ -97,6 +98,7 @@ private slots:
     void f1OpensTheWindowsSection();
     void secondInstance();
     void aboutBox();
+    void registerByNameInStatusBar();
 
 private:
     void Build();
@@ -932,3 +934,20 @@ void TestShell::aboutBox() {
 
 QTEST_MAIN(TestShell)
 #include "test_shell.moc"
+
+// The register the program works with, chosen by its name, names the status bar.
+void TestShell::registerByNameInStatusBar() {
+    Build();
+    f_->Connect(2);
+    t_->app.startDirectory = cwd_->path();
+    QVERIFY(WriteFileBytes(cwd_->filePath(QStringLiteral("kasy.ini")), "[Sklep Rynek]\nPort=2\nAdres=1\n"));
+    main_->show();
+    auto* kasy = forms_->Get<TKasy>(QStringLiteral("TKasy"));
+    kasy->show();
+    kasy->ButtonWybierz->click();
+    kasy->close();
+    main_->RefreshStatusPanel();
+    QCOMPARE(main_->StatusBar1[0]->text(), QStringLiteral("Sklep Rynek: COM 2"));
+    QCOMPARE(main_->StatusBar1[1]->text(), QStringLiteral("Adres kasy: 1"));
+    QCOMPARE(main_->Kasy1->text(), QStringLiteral("Kasy"));
+}
