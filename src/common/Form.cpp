@@ -183,7 +183,10 @@ TForm::TransferScope::TransferScope(TForm* form, QWidget* cancel) : form_(form) 
         disabled_ << w;
     }
     for (QWidget* w : disabled_) w->setEnabled(false);
-    form_->s_.link.BeginRun(form_->windowTitle());
+    // The log names the register of kasy.ini the program works with.
+    const AppState& app = form_->s_.app;
+    const bool named = !app.registerName.isEmpty() && app.registerPort == form_->s_.link.Port();
+    form_->s_.link.BeginRun(form_->windowTitle() + (named ? QStringLiteral(" (") + app.registerName + QLatin1Char(')') : QString()));
 }
 
 TForm::TransferScope::~TransferScope() {

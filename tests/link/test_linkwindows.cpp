@@ -355,6 +355,12 @@ void TestLinkWindows::registersByName() {
     QCOMPARE(t.link.PortLabel(), server.RawUrl());
     QCOMPARE(t.app.registerName, QStringLiteral("Hala"));
     QCOMPARE(form.Label1->text(), QStringLiteral("Program pracuje z kasą Hala (") + server.RawUrl() + QStringLiteral(", adres 1)."));
+    // From now on the log names the register of each window's run.
+    form.ButtonTestuj->click();
+    const QList<LogEntry> today = TransferLog::ReadDay(log.Directory(), t.clock.Now().date());
+    QVERIFY(!today.isEmpty());
+    QCOMPARE(today.last().runName, QStringLiteral("Kasy (Hala)"));
+    QCOMPARE(today.last().port, server.RawUrl());
     // The exchanges of the test went to the log under the register's address.
     form.close();
     form.show();
