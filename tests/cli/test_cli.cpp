@@ -667,6 +667,14 @@ void TestCli::allRegistersNearAndFar() {
              qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/Magazyn.csv")));
 
+    // Backups alike, each into a database file of its name.
+    const QString kopie = Path("kopie");
+    QVERIFY(QDir().mkpath(kopie));
+    QCOMPARE(Cli({"backup", "--all-registers", "--out-dir", kopie}).code, 2);
+    QCOMPARE(QDir(kopie).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Hala.zkf", "Sklep Rynek.zkf", "Żabka_Dworzec.zkf"}));
+    QCOMPARE(Cli({"backup", "--all-registers", "--out", kopie}).code, 1);  // one file cannot hold them all
+
     // One register by its name, as a JSON object naming it.
     const Run one = Cli({"info", "--register", "hala", "--json"});
     QCOMPARE(one.code, 0);
