@@ -62,7 +62,8 @@ bool NetworkRuns(RegisterSimulator& sim, const QString& dir) {
     // Two more registers on COM2 and COM3, each with the goods of the first.
     RegisterSimulator second, third;
     std::vector<std::thread> threads;
-    for (auto [other, port] : {std::pair{&second, 2}, std::pair{&third, 3}}) {
+    for (const auto& [sim2, port] : {std::pair{&second, 2}, std::pair{&third, 3}}) {
+        RegisterSimulator* other = sim2;  // a plain variable: lambdas below take it
         QString error;
         if (!other->Attach(dir + QStringLiteral("/COM%1").arg(port), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
