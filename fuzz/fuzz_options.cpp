@@ -14,36 +14,21 @@
 
 namespace {
 
-// What follows the URL's scheme, split at the password as written: the part
-// of the user's between its first ":" and the last "@".
-struct Written {
-    QString password, others;
-};
-Written SplitAtPassword(const QString& url) {
-    const QString rest = url.mid(url.indexOf(QLatin1String("://")) + 3);
-    const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
-    const qsizetype colon = at < 0 ? -1 : rest.left(at).indexOf(QLatin1Char(':'));
-    if (colon < 0) return {QString(), rest};
-    return {rest.mid(colon + 1, at - colon - 1), rest.left(colon) + rest.mid(at)};
-}
-
+// What names the server in a message is the user (as the message encodes it)
+// and what follows the last "@": the password, written between them, is
+// never part of it, whatever letters it shares with the rest.
 void CheckServer(const QString& url) {
     const PostgresAddress a = ParsePostgresUrl(url);
     Require(a.port > 0 && a.port < 65536);
-    // What follows the scheme, as shown and as written without the password.
-    const QString described = HistoryLocation{{}, url}.Describe();
-    const QString shown = described.mid(described.indexOf(QLatin1String("://")) + 3);
-    const auto [written, others] = SplitAtPassword(url);
-    // A password that also stands elsewhere in the URL (a user, a host of the
-    // same letters) may be shown there; a short one is in too many words to
-    // tell; any other never shows, written or decoded.
-    for (const QString& secret : {written, a.password}) {
-        if (secret.size() < 4 || others.contains(secret) ||
-            QUrl::fromPercentEncoding(others.toUtf8()).contains(secret))
-            continue;
-        Require(!shown.contains(secret));
-        Require(!QUrl::fromPercentEncoding(shown.toUtf8()).contains(secret));
-    }
+    const qsizetype scheme = url.indexOf(QLatin1String("://")) + 3;
+    const QString rest = url.mid(scheme);
+    const QString afterAt = rest.mid(rest.lastIndexOf(QLatin1Char('@')) + 1);
+    const QString user =
+        a.user.isEmpty() ? QString() : QString::fromUtf8(QUrl::toPercentEncoding(a.user)) + QLatin1Char('@');
+    Require(HistoryLocation{{}, url}.Describe() == url.left(scheme) + user + afterAt);
+    // The user is what stands before the password: nothing of the password.
+    const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0) Require(a.user == QUrl::fromPercentEncoding(rest.left(at).section(QLatin1Char(':'), 0, 0).toUtf8()));
 }
 
 }  // namespace
