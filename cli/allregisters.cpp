@@ -21,14 +21,6 @@
 
 namespace {
 
-void Print(FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-void Fail(const QString& text) { Print(stderr, QStringLiteral("zelk-tuvo-cli: ") + text + QLatin1Char('\n')); }
-
 // What an exit code means, in a few words for the register's line.
 QString Outcome(int code) {
     switch (code) {
@@ -77,14 +69,14 @@ int RunForAllRegisters(const QString& command, QStringList own) {
     own.removeAll(QStringLiteral("--all-registers"));
     if (command != QLatin1String("info") && command != QLatin1String("find") && command != QLatin1String("sales") &&
         command != QLatin1String("backup") && command != QLatin1String("program")) {
-        Fail(QStringLiteral("--all-registers: for find, info, sales, backup and program."));
+        ToolError(QStringLiteral("--all-registers: for find, info, sales, backup and program."));
         return ExitWrongUse;
     }
     for (const char* single : {"--port", "--address", "--register", "--csv", "--out"}) {
         const QString name = QString::fromLatin1(single);
         for (const QString& a : own)
             if (a == name || a.startsWith(name + QLatin1Char('='))) {
-                Fail(QStringLiteral("--all-registers takes every register of kasy.ini: leave out ") + name +
+                ToolError(QStringLiteral("--all-registers takes every register of kasy.ini: leave out ") + name +
                      (command == QLatin1String("sales") ? QStringLiteral(" (use --csv-dir).")
                       : command == QLatin1String("backup") ? QStringLiteral(" (use --out-dir).")
                                                            : QStringLiteral(".")));
@@ -95,23 +87,23 @@ int RunForAllRegisters(const QString& command, QStringList own) {
     const QString outDir = TakeOption(own, QStringLiteral("--out-dir"));
     const QString dir = command == QLatin1String("sales") ? csvDir : outDir;
     if ((command == QLatin1String("sales") || command == QLatin1String("backup")) && dir.isEmpty()) {
-        Fail(command + QStringLiteral(" --all-registers needs ") +
+        ToolError(command + QStringLiteral(" --all-registers needs ") +
              (command == QLatin1String("sales") ? QStringLiteral("--csv-dir") : QStringLiteral("--out-dir")) +
              QStringLiteral(": each register's file is named after it there."));
         return ExitWrongUse;
     }
     if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
-        Fail(dir + QStringLiteral(" is not a folder."));
+        ToolError(dir + QStringLiteral(" is not a folder."));
         return ExitNotWritten;
     }
     const bool json = own.contains(QStringLiteral("--json"));
 
     const QString path = RegistersFilePath(SettingsDirectory());
     const RegistersFile file = ReadRegistersFile(path);
-    for (const QString& p : file.problems) Fail(p);
+    for (const QString& p : file.problems) ToolError(p);
     if (!file.problems.isEmpty()) return ExitBadInput;
     if (file.registers.isEmpty()) {
-        Fail(QStringLiteral("no registers in ") + path + QStringLiteral(": write one section per register there."));
+        ToolError(QStringLiteral("no registers in ") + path + QStringLiteral(": write one section per register there."));
         return ExitWrongUse;
     }
 
@@ -138,7 +130,7 @@ int RunForAllRegisters(const QString& command, QStringList own) {
     // line (or JSON object) on standard output.
     const auto tell = [&](const Job& job) {
         if (job.code != ExitDone)
-            Fail(job.reg.name + QStringLiteral(": ") + Outcome(job.code) + QStringLiteral(" (exit code ") +
+            ToolError(job.reg.name + QStringLiteral(": ") + Outcome(job.code) + QStringLiteral(" (exit code ") +
                  QString::number(job.code) + QStringLiteral(")."));
         if (json) {
             QJsonObject o{{QStringLiteral("register"), job.reg.name},
@@ -148,7 +140,7 @@ int RunForAllRegisters(const QString& command, QStringList own) {
             const QJsonDocument result = QJsonDocument::fromJson(job.out.trimmed());
             if (result.isObject()) o.insert(QStringLiteral("result"), result.object());
             if (!job.file.isEmpty()) o.insert(QStringLiteral("file"), job.file);
-            Print(stdout, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+            Write(stdout, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
             return;
         }
         QString line = job.reg.name + QStringLiteral(": ") + Outcome(job.code);
@@ -160,7 +152,7 @@ int RunForAllRegisters(const QString& command, QStringList own) {
                    (job.code == ExitDone ? QStringLiteral(", nr unikatowy ") + values.value(QStringLiteral("uniqueNumber")).toString()
                                          : QStringLiteral(": ") + Outcome(job.code));
         }
-        Print(stdout, line + QLatin1Char('\n'));
+        Write(stdout, line + QLatin1Char('\n'));
     };
 
     QEventLoop loop;
@@ -185,11 +177,11 @@ int RunForAllRegisters(const QString& command, QStringList own) {
         // The register's messages go on as they come, each under its name.
         p->setReadChannel(QProcess::StandardError);
         QObject::connect(p, &QProcess::readyReadStandardError, p, [p, job] {
-            while (p->canReadLine()) Print(stderr, job->reg.name + QStringLiteral(": ") + QString::fromUtf8(p->readLine()));
+            while (p->canReadLine()) Write(stderr, job->reg.name + QStringLiteral(": ") + QString::fromUtf8(p->readLine()));
         });
         QObject::connect(p, &QProcess::finished, p, [&, p, job, queue](int code, QProcess::ExitStatus status) {
             const QByteArray rest = p->readAll();
-            if (!rest.isEmpty()) Print(stderr, job->reg.name + QStringLiteral(": ") + QString::fromUtf8(rest) + QLatin1Char('\n'));
+            if (!rest.isEmpty()) Write(stderr, job->reg.name + QStringLiteral(": ") + QString::fromUtf8(rest) + QLatin1Char('\n'));
             job->out = p->readAllStandardOutput();
             job->code = status == QProcess::NormalExit ? code : ExitNoRegister;
             tell(*job);

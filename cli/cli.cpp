@@ -31,11 +31,6 @@ void OnStop(int signal) {
     std::signal(signal, SIG_DFL);
 }
 
-void Write(FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 // The device given with --port: a number is a COM port, anything else a path.
 constexpr int kGivenDevicePort = 1;
@@ -58,6 +53,14 @@ QString Wrapped(const QString& text, int width = 80) {
 }
 
 }  // namespace
+
+void Write(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void ToolError(const QString& text) { Write(stderr, QStringLiteral("zelk-tuvo-cli: ") + text + QLatin1Char('\n')); }
 
 QString SettingsDirectory() {
     // The program reads ustaw.cfg from its current folder.
@@ -258,7 +261,7 @@ void Cli::Result(const QString& text, const QJsonObject& object) {
 
 void Cli::Error(const QString& text) {
     EndProgress();
-    Write(stderr, QStringLiteral("zelk-tuvo-cli: ") + text + QLatin1Char('\n'));
+    ToolError(text);
 }
 
 void Cli::Progress(const QString& text, bool last) {

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,10 @@ private:
 // Where the program keeps ustaw.cfg, opcje.ini and the sales history: the
 // current folder when it holds ustaw.cfg, else $TUVO_WORK_DIR or ~/ZelkTuvo.
 QString SettingsDirectory();
+// Text on standard output or error as it comes (UTF-8, flushed).
+void Write(FILE* stream, const QString& text);
+// An error of the tool itself on standard error: "zelk-tuvo-cli: " and the text.
+void ToolError(const QString& text);
 // The exit codes as --help lists them.
 QString ExitCodesHelp();
 // Writes the handlers that turn SIGINT and SIGTERM into a stop request.
