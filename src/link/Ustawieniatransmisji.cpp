@@ -124,6 +124,7 @@ void TUstawieniaTrans::ShowDevices() {
     if (ComboBoxById->count() == 0)
         ComboBoxById->lineEdit()->setPlaceholderText(QStringLiteral("brak adapterów USB; adres sieciowy: tcp://HOST:PORT lub rfc2217://HOST:PORT"));
     ButtonPrzypisz->setEnabled(!ComboBoxById->currentText().trimmed().isEmpty());
+    ComboBoxById->lineEdit()->setCursorPosition(0);  // an adapter's name begins with what tells it apart
 }
 
 QString TUstawieniaTrans::ChosenDevice() const {
