@@ -8,6 +8,8 @@ namespace {
 
 const QColor kNavy(0x1F, 0x3A, 0x68);
 const QColor kAccent(0x2E, 0x8B, 0x57);
+// The splash shows the largest logo.
+constexpr int kLogoDrawnHeight = 80;
 
 QPixmap Canvas(int w, int h) {
     QPixmap p(w, h);
@@ -128,7 +130,8 @@ QPixmap OnlinePixmap(int size) {
     return pm;
 }
 
-QPixmap LogoPixmap(int height) {
+namespace {
+QPixmap DrawLogo(int height) {
     const int width = height * 4;
     QPixmap pm = Canvas(width, height);
     QPainter p(&pm);
@@ -148,6 +151,15 @@ QPixmap LogoPixmap(int height) {
     p.drawText(QRectF(height * 1.17, height * 0.64, width - height * 1.17, height * 0.36), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("kasa fiskalna"));
     return pm;
+}
+}  // namespace
+
+QPixmap LogoPixmap(int height) {
+    // Drawn once and scaled: every size of its lettering is a font engine of its
+    // own, and looking one up costs the start-up a fontconfig match.
+    static const QPixmap drawn = DrawLogo(kLogoDrawnHeight);
+    if (height == kLogoDrawnHeight) return drawn;
+    return drawn.scaledToHeight(height, Qt::SmoothTransformation);
 }
 
 QIcon ApplicationIcon() {
