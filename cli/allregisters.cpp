@@ -98,7 +98,7 @@ int RunForAllRegisters(const QString& command, QStringList own) {
     }
     const bool json = own.contains(QStringLiteral("--json"));
 
-    const QString path = RegistersFilePath(SettingsDirectory());
+    const QString path = RegistersFileOfTool();
     const RegistersFile file = ReadRegistersFile(path);
     for (const QString& p : file.problems) ToolError(p);
     if (!file.problems.isEmpty()) return ExitBadInput;

@@ -66,13 +66,35 @@ QString SettingsDirectory() {
     // The program reads ustaw.cfg from its current folder.
     if (QFileInfo::exists(QStringLiteral("ustaw.cfg"))) return QDir::currentPath();
     const QString work = qEnvironmentVariable("TUVO_WORK_DIR");
-    return work.isEmpty() ? QDir::homePath() + QStringLiteral("/ZelkTuvo") : work;
+    if (!work.isEmpty()) return work;
+    // A systemd service's own folder (StateDirectory=); the first when it names several.
+    const QString state = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
+    if (!state.isEmpty()) return state;
+    // A service without User= has no HOME, one with DynamicUser= has "/": neither
+    // is a folder of its own, and the root of the file system is nobody's to fill.
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || QDir::cleanPath(home) == QLatin1String("/")) return QString();
+    return home + QStringLiteral("/ZelkTuvo");
 }
 
-void CliPrompts::Message(const QString& text, const QString&, PromptIcon) { Write(stderr, text + QLatin1Char('\n')); }
+QString RegistersFileOfTool() {
+    const QString own = RegistersFilePath(SettingsDirectory());
+    // A service reads its registers from its configuration folder (/etc/zelk-tuvo)
+    // when its state folder has none of its own.
+    const QString config = qEnvironmentVariable("CONFIGURATION_DIRECTORY").section(QLatin1Char(':'), 0, 0);
+    if (!QFileInfo::exists(own) && !config.isEmpty() && QFileInfo::exists(RegistersFilePath(config)))
+        return RegistersFilePath(config);
+    return own;
+}
+
+void CliPrompts::Message(const QString& text, const QString&, PromptIcon) {
+    told << text;
+    Write(stderr, text + QLatin1Char('\n'));
+}
 
 PromptAnswer CliPrompts::Ask(const QString& text, PromptButtons buttons, PromptIcon, const QString&) {
     const bool cancel = buttons == PromptButtons::YesNoCancel;
+    told << text;
     Write(stderr, text + (cancel ? QStringLiteral(" [nobody to answer: Anuluj]\n")
                                  : QStringLiteral(" [nobody to answer: Nie]\n")));
     return cancel ? PromptAnswer::Cancel : PromptAnswer::No;
@@ -96,7 +118,11 @@ QString ExitCodesHelp() {
         "  5  cancelled by SIGINT or SIGTERM: the register stopped after the record in hand\n"
         "  6  an input file could not be read or holds errors\n"
         "  7  the register did not confirm a report, the clock or a clearing it may have carried\n"
-        "     out: check the register before running it again\n");
+        "     out: check the register before running it again\n"
+        "  8  the port is held by another program (or by another client of a port server)\n"
+        "  9  the sales history did not take the download (the CSV file is written, nothing cleared)\n"
+        "With --json a failure writes a JSON object too: its \"error\" holds exitCode, message and\n"
+        "registerErrorCode (the register's own code, or null).\n");
 }
 
 Cli::Cli() : log_(SettingsDirectory() + QStringLiteral("/dziennik")), progressTty_(isatty(STDERR_FILENO) == 1) {
@@ -171,7 +197,7 @@ std::optional<int> Cli::TakeLineOptions(const QCommandLineParser& parser) {
             return ExitWrongUse;
         }
         const QString name = parser.value(QStringLiteral("register"));
-        const QString path = RegistersFilePath(SettingsDirectory());
+        const QString path = RegistersFileOfTool();
         const RegistersFile file = ReadRegistersFile(path);
         const NamedRegister* r = file.Find(name);
         if (!r) {
@@ -235,7 +261,7 @@ std::optional<int> Cli::Connect() {
     }
     // The program's own message: it tells a missing device from one the user
     // may not open or another program holds.
-    if (link.OpenRegisterPort(true) != 0) return ExitNoRegister;
+    if (link.OpenRegisterPort(true) != 0) return link.LastOpenFoundPortHeld() ? ExitPortHeld : ExitNoRegister;
     return std::nullopt;
 }
 
@@ -254,13 +280,28 @@ std::optional<int> Cli::PrivateImage() {
 
 void Cli::Result(const QString& text, const QJsonObject& object) {
     EndProgress();
-    if (quiet) return;
-    if (json) Write(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-    else if (!text.isEmpty()) Write(stdout, text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'));
+    if (json) result_ = object;
+    else if (!quiet && !text.isEmpty()) Write(stdout, text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'));
+}
+
+void Cli::Finish(int code) {
+    if (!json || (code == ExitDone && quiet)) return;
+    QJsonObject out = result_.value_or(QJsonObject());
+    if (code != ExitDone) {
+        out.insert(QStringLiteral("error"),
+                   QJsonObject{{QStringLiteral("exitCode"), code},
+                               {QStringLiteral("message"), prompts.told.join(QLatin1Char('\n'))},
+                               {QStringLiteral("registerErrorCode"),
+                                registerError ? QJsonValue(*registerError) : QJsonValue()}});
+    } else if (!result_) {
+        return;
+    }
+    Write(stdout, QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
 }
 
 void Cli::Error(const QString& text) {
     EndProgress();
+    prompts.told << text;
     ToolError(text);
 }
 
@@ -341,6 +382,12 @@ int RunCommand(const QStringList& arguments) {
     for (const Command& c : kCommands) {
         if (first != QLatin1String(c.name)) continue;
         const QStringList rest = arguments.mid(2);
+        if (SettingsDirectory().isEmpty() && !rest.contains(QStringLiteral("--help")) && !rest.contains(QStringLiteral("-h"))) {
+            ToolError(QStringLiteral("no folder for the settings, the transfer log and the sales history: HOME is not "
+                                     "set (or is /) and neither TUVO_WORK_DIR nor STATE_DIRECTORY names one. Set one "
+                                     "of them; a systemd unit gives StateDirectory=."));
+            return ExitWrongUse;
+        }
         InstallStopHandlers();
         if (WantsAllRegisters(rest) && !rest.contains(QStringLiteral("--help")) && !rest.contains(QStringLiteral("-h")))
             return RunForAllRegisters(first, rest);
@@ -352,7 +399,9 @@ int RunCommand(const QStringList& arguments) {
         // The command sees its own arguments behind the program's name.
         QStringList own = rest;
         own.prepend(arguments.value(0));
-        return c.run(cli, own);
+        const int code = c.run(cli, own);
+        cli.Finish(code);
+        return code;
     }
     Write(stderr, first.isEmpty() ? Overview()
                                   : QStringLiteral("zelk-tuvo-cli: no command '") + first +

@@ -28,6 +28,8 @@ enum CliExit {
     ExitCancelled = 5,    // stopped by SIGINT or SIGTERM after the record in hand
     ExitBadInput = 6,     // an input file could not be read or holds errors
     ExitUnconfirmed = 7,  // a report, the clock or a clearing went out unconfirmed: it may have been done
+    ExitPortHeld = 8,     // the port is held by another program (or a network server's other client)
+    ExitHistoryNotTaken = 9,  // the sales history did not take the download: nothing was cleared
 };
 
 // Messages of the core routines go to standard error as they come. A question
@@ -35,6 +37,8 @@ enum CliExit {
 // so a paper-out or a replace question stops what asked it.
 class CliPrompts : public Prompts {
 public:
+    // Everything told on standard error, for a JSON error object.
+    QStringList told;
     void Message(const QString& text, const QString& title, PromptIcon icon) override;
     PromptAnswer Ask(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title) override;
     QString OpenFileName(const FileDialogSpec&) override { return QString(); }
@@ -54,6 +58,8 @@ public:
     WorkImage image;
     bool json = false;
     bool quiet = false;
+    // The register's own error code of the refusal that failed the run.
+    std::optional<int> registerError;
 
     // The options every command takes; `withPort` adds --port, --address and --baud.
     void AddCommon(QCommandLineParser& parser, bool withPort = true);
@@ -72,8 +78,12 @@ public:
     std::optional<int> PrivateImage();
 
     // The result on standard output (left out with --quiet): the text, or the
-    // JSON object with --json.
+    // JSON object with --json, written when the command ends.
     void Result(const QString& text, const QJsonObject& object);
+    // The command ended with `code`: with --json its object goes out, and a
+    // failure adds "error" (exit code, message, the register's error code) to
+    // it, or is an object of its own, with --quiet too.
+    void Finish(int code);
     // An error of the tool itself, on standard error.
     void Error(const QString& text);
     // A progress line on standard error, only when it is a terminal; paced so
@@ -89,14 +99,18 @@ private:
     TransferLog log_;
     QString deviceGiven_;
     std::unique_ptr<QTemporaryDir> temp_;
+    std::optional<QJsonObject> result_;
     bool progressShown_ = false;
     bool progressTty_ = false;
     ProgressPacer pacer_{clock, 100, 1 << 30};
 };
 
 // Where the program keeps ustaw.cfg, opcje.ini and the sales history: the
-// current folder when it holds ustaw.cfg, else $TUVO_WORK_DIR or ~/ZelkTuvo.
+// current folder when it holds ustaw.cfg, else $TUVO_WORK_DIR, a service's
+// $STATE_DIRECTORY or ~/ZelkTuvo; empty when there is no home to use.
 QString SettingsDirectory();
+// kasy.ini: the settings folder's, else a service's $CONFIGURATION_DIRECTORY's.
+QString RegistersFileOfTool();
 // Text on standard output or error as it comes (UTF-8, flushed).
 void Write(FILE* stream, const QString& text);
 // An error of the tool itself on standard error: "zelk-tuvo-cli: " and the text.

@@ -216,6 +216,7 @@ int Unfinished(Cli& cli, const QString& what) {
 int AnswerExit(Cli& cli, const Answer& a, const QString& check = QString()) {
     if (a.Accepted()) return ExitDone;
     if (a.kind == AnswerKind::Refused) {
+        cli.registerError = a.errorCode;
         if (!a.told) cli.prompts.Message(RegisterErrorMessage(a.errorCode) + RefusalAdvice(a.errorCode), {}, PromptIcon::Error);
         return ExitRefused;
     }
@@ -325,7 +326,7 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
             "(Numer;Nazwa;PTU;Ilość;Wartość;, Windows-1250), the whole file or nothing. With --clear the register's "
             "sales are read once more right before clearing (what sold meanwhile is kept and written too) and "
             "cleared only once the whole download is in the history and in the file; a download that did not finish "
-            "clears nothing. Exits 4 when the history did not take the download.",
+            "clears nothing. Exits 9 when the history did not take the download.",
             {Valued("csv", "The CSV file to write.", "file"),
              HistoryOption(),
              Flag("clear", "Clear the register's sales once the file is written."),
@@ -383,7 +384,7 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
         if (clear) cli.Error(QStringLiteral("The register's sales were not cleared: the sales history did not take them."));
         else cli.Error(QStringLiteral("The sales history did not take the download; the CSV file was written."));
         cli.Result(text, result);
-        return ExitNotWritten;
+        return ExitHistoryNotTaken;
     }
     if (clear) {
         const Answer a = ClearRegisterSales(cli.link);
@@ -397,6 +398,7 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
                                     {}, PromptIcon::Error);
             }
             cli.Result(text, result);  // the file is written either way
+            if (a.kind == AnswerKind::Refused) cli.registerError = a.errorCode;
             return a.kind == AnswerKind::Refused       ? ExitRefused
                    : a.kind == AnswerKind::Unconfirmed ? ExitUnconfirmed
                                                        : ExitNoRegister;
@@ -514,6 +516,7 @@ int ProgramChanged(Cli& cli, const QList<RecordTable>& order, bool fast) {
             events.answered = [&](const TickedRow& t, const Answer& a) {
                 if (a.ack != AckRegisterError) return;
                 ++refusedCount;
+                cli.registerError = a.errorCode;
                 const QString name = StoredRecordName(cli.image, member, t.number);
                 cli.prompts.Message(RefusedLine(entry, t.number, name, a.errorCode), {}, PromptIcon::Error);
                 refused.append(RefusedJson(entry, t.number, name, a.errorCode));
@@ -589,6 +592,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     });
     QJsonArray refused;
     for (const RefusedRecord& r : out.refusedRecords) {
+        cli.registerError = r.errorCode;
         const QString entry = ImageEntryNames()[int(r.entry)];
         QString name;
         for (const TableName& t : kTables)
@@ -871,7 +875,7 @@ int CommandReport(Cli& cli, const QStringList& arguments) {
                                                  });
     if (run.heldBack) {
         cli.Error(QStringLiteral("The zeroing report was not made: the sales history did not take the sales it clears."));
-        return ExitNotWritten;
+        return ExitHistoryNotTaken;
     }
     const ReportResult r = run.result;
     if (r != ReportResult::Sent)

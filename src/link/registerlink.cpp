@@ -189,6 +189,7 @@ int RegisterLink::OpenPort(const PortSettings& wanted, bool showMessages) {
     const PortSettings previous = settings_;
     settings_ = wanted;  // Configure() applies the settings of the line
     const int r = OpenHandle(wanted);
+    openReason_ = r;
     openFailure_ = r != 0 ? OpenFailureText(wanted.port, device_, r) : QString();
     if (r != 0) {
         if (showMessages) prompts_.Message(openFailure_);

@@ -65,6 +65,8 @@ public:
     // Why the last open of the user's port failed, as the user is told (empty
     // after one that worked): for those that report it in a text of their own.
     QString LastOpenFailure() const { return openFailure_; }
+    // The port was there but held: by another program, or a server's other client.
+    bool LastOpenFoundPortHeld() const { return openReason_ == 4; }
     void ClosePort();
     // Closes the port and forgets it (no port chosen).
     void Disconnect();
@@ -221,6 +223,7 @@ private:
     int runDepth_ = 0;
     QString device_;
     QString openFailure_;
+    int openReason_ = 0;
     bool countersKnown_ = false;
     int counters_[5] = {};
 };

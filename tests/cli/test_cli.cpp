@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/file.h>
 
 #include "common/text.h"
 #include "history/saleshistory.h"
@@ -14,6 +15,7 @@
 #include "image/workimage.h"
 #include "link/commands.h"
 #include "link/frames.h"
+#include "link/portpath.h"
 #include "link/registererrors.h"
 #include "shell/databasefile.h"
 #include "simstate.h"
@@ -27,8 +29,10 @@ struct Run {
     QString out, err;
 };
 
-Run Cli(const QStringList& arguments, const std::function<void(QProcess&)>& during = {}) {
+Run Cli(const QStringList& arguments, const std::function<void(QProcess&)>& during = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.setProgram(QStringLiteral(CLI_EXECUTABLE));
     p.setArguments(arguments);
     p.start();
@@ -70,6 +74,8 @@ private slots:
     void wrongUseSendsNothing();
     void findsTwoRegisters();
     void infoAsJson();
+    void failureAsJsonAndItsOwnCode();
+    void serviceWithoutHome();
     void salesWrittenThenCleared();
     void salesNotWholeClearNothing_data();
     void salesNotWholeClearNothing();
@@ -169,7 +175,8 @@ void TestCli::findsTwoRegisters() {
     // Nobody at the address: nothing found says so.
     const Run none = Cli({"find", "--port", "1", "--address", "4", "--json"});
     QCOMPARE(none.code, 2);
-    QCOMPARE(none.out, QStringLiteral("{\"registers\":[]}\n"));
+    QCOMPARE(none.out, QStringLiteral("{\"error\":{\"exitCode\":2,\"message\":\"Nie wykryto żadnej kasy podłączonej do "
+                                      "tego komputera.\",\"registerErrorCode\":null},\"registers\":[]}\n"));
     QVERIFY(none.err.contains(QStringLiteral("Nie wykryto żadnej kasy")));
 }
 
@@ -199,6 +206,55 @@ void TestCli::infoAsJson() {
     QCOMPARE(silent.code, 2);
     QCOMPARE(silent.err, SilenceText() + QLatin1Char('\n'));
     h_->Resume();
+}
+
+void TestCli::failureAsJsonAndItsOwnCode() {
+    // A refusal: the register's own code in the error object.
+    h_->AddFault(QStringLiteral("C:1:error:86"));
+    const Run refused = Cli({"clock", "--port", "1", "--now", "--json"});
+    QCOMPARE(refused.code, 3);
+    const QJsonObject error = QJsonDocument::fromJson(refused.out.toUtf8()).object().value(QStringLiteral("error")).toObject();
+    QCOMPARE(error.value(QStringLiteral("exitCode")).toInt(), 3);
+    QCOMPARE(error.value(QStringLiteral("registerErrorCode")).toInt(), 86);
+    QVERIFY2(error.value(QStringLiteral("message")).toString().contains(RegisterErrorText(86)), qPrintable(refused.out));
+    // A port another program holds is not a register that does not answer.
+    QFile device(ComPortPath(1));
+    QVERIFY(device.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+    QCOMPARE(::flock(device.handle(), LOCK_EX | LOCK_NB), 0);
+    const Run held = Cli({"info", "--port", "1", "--json", "--quiet"});
+    QCOMPARE(held.code, 8);
+    const QJsonObject heldError = QJsonDocument::fromJson(held.out.toUtf8()).object().value(QStringLiteral("error")).toObject();
+    QCOMPARE(heldError.value(QStringLiteral("message")).toString(),
+             QStringLiteral("Nie mogę otworzyć portu COM1: port jest zajęty przez inny program."));
+    QVERIFY(heldError.value(QStringLiteral("registerErrorCode")).isNull());
+}
+
+void TestCli::serviceWithoutHome() {
+    // A system unit without User= has no HOME, one with DynamicUser= has "/":
+    // nothing is made at the root of the file system.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TUVO_WORK_DIR"));
+    env.remove(QStringLiteral("STATE_DIRECTORY"));
+    for (const char* home : {"", "/"}) {
+        if (*home) env.insert(QStringLiteral("HOME"), QString::fromLatin1(home));
+        else env.remove(QStringLiteral("HOME"));
+        const Run r = Cli({"info", "--port", "1"}, {}, env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("HOME is not set (or is /)")), qPrintable(r.err));
+        QVERIFY(h_->Received().isEmpty());
+    }
+    // The service's own folder holds the transfer log and finds kasy.ini in its configuration folder.
+    QDir().mkpath(Path("etc"));
+    QFile registers(Path("etc/kasy.ini"));
+    QVERIFY(registers.open(QIODevice::WriteOnly));
+    registers.write("[Sklep]\nPort=1\n");
+    registers.close();
+    env.insert(QStringLiteral("STATE_DIRECTORY"), Path("state"));
+    env.insert(QStringLiteral("CONFIGURATION_DIRECTORY"), Path("etc"));
+    QDir().mkpath(Path("state"));
+    const Run r = Cli({"info", "--register", "Sklep"}, {}, env);
+    QCOMPARE(r.code, 0);
+    QVERIFY(QFileInfo(Path("state/dziennik")).exists());
 }
 
 void TestCli::salesWrittenThenCleared() {
@@ -279,8 +335,8 @@ void TestCli::salesNotWholeClearNothing_data() {
     QTest::newRow("damaged frame") << "X:2:damage" << false << 2;
     QTest::newRow("register falls silent") << "X:2:noreply" << false << 2;
     QTest::newRow("file cannot be written") << QString() << true << 4;
-    QTest::newRow("history cannot be written") << QStringLiteral("history") << false << 4;
-    QTest::newRow("history cannot be written, no clearing asked") << QStringLiteral("history-only") << false << 4;
+    QTest::newRow("history cannot be written") << QStringLiteral("history") << false << 9;
+    QTest::newRow("history cannot be written, no clearing asked") << QStringLiteral("history-only") << false << 9;
 }
 
 void TestCli::salesNotWholeClearNothing() {
@@ -505,7 +561,7 @@ void TestCli::reportChecksAndClock() {
     });
     // A zeroing sales report the history cannot take the sales of is not made.
     const Run unkept = Cli({"report", "sales", "--port", "1", "--zeroing", "--history", Path("brak/historia.sqlite")});
-    QCOMPARE(unkept.code, 4);
+    QCOMPARE(unkept.code, 9);
     QVERIFY(h_->Received('s').isEmpty());
     // Made, its sales kept first; group 1's goods then count from zero, goods 13 goes on.
     const Run report = Cli({"report", "sales", "--port", "1", "--group", "1", "--zeroing"});
@@ -546,7 +602,9 @@ void TestCli::reportChecksAndClock() {
     h_->AddFault(QStringLiteral("I:1:damage"));
     const Run damaged = Cli({"info", "--port", "1", "--json"});
     QCOMPARE(damaged.code, 2);
-    QVERIFY(damaged.out.isEmpty());
+    const QJsonObject only = QJsonDocument::fromJson(damaged.out.toUtf8()).object();
+    QCOMPARE(only.keys(), QStringList{QStringLiteral("error")});
+    QCOMPARE(only.value(QStringLiteral("error")).toObject().value(QStringLiteral("exitCode")).toInt(), 2);
     QVERIFY2(damaged.err.contains(QStringLiteral("uszkodzona")), qPrintable(damaged.err));
 }
 
