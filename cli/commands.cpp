@@ -164,6 +164,19 @@ std::optional<QList<const TableName*>> NamedTables(Cli& cli, const QCommandLineP
     return out;
 }
 
+// A table as --tables names it, whichever list of the core names it: the tool
+// speaks of its tables one way, in its results, its JSON and its messages.
+QString ToolTableName(const QString& listName) {
+    for (const TableName& t : kTables) {
+        if ((t.image && ImageEntryNames()[int(*t.image)] == listName) ||
+            (t.reg && RegisterEntryNames()[int(*t.reg)] == listName))
+            return QString::fromLatin1(t.name);
+    }
+    if (listName == QStringLiteral("Nagłówek paragonu")) return QStringLiteral("header");
+    if (listName == QStringLiteral("Jednostki towarowe")) return QStringLiteral("units");
+    return listName;
+}
+
 const TableName* CsvTableNamed(const QString& name) {
     for (const TableName& t : kTables)
         if (t.csv && name == QLatin1String(t.name)) return &t;
@@ -343,9 +356,10 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
     if (auto e = cli.Connect()) return *e;
 
     SalesTable table;
+    // A night without sales is a result (0 goods), not a message for the mail of cron.
     const ReadOutcome out = ReadSales(cli.link, !parser.isSet(QStringLiteral("all")), table, [&](int stored) {
         cli.Progress(QStringLiteral("sales: %1 goods").arg(stored));
-    });
+    }, false);
     if (!out.complete) return Unfinished(cli, QStringLiteral("sales"));
     if (out.skipped > 0) cli.prompts.Message(QStringLiteral("Pominięto %1 rekordów spoza zakresu.").arg(out.skipped), {}, PromptIcon::Warning);
     // Into the history before anything else.
@@ -437,8 +451,10 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
     QList<bool> ticks(kRegisterEntries, tables->isEmpty());
     for (const TableName* t : *tables) ticks[int(*t->reg)] = true;
     if (GoodsLackTheirTables(ticks)) {
-        cli.Error(QStringLiteral("Baza towarów jest powiązana z bazą stawek PTU, opakowań oraz grup towarowych. "
-                                 "Add vat, packagings and groups to --tables."));
+        // The program's own warning, then what to do here.
+        cli.prompts.Message(QStringLiteral("Baza towarów jest powiązana z bazą stawek PTU, opakowań oraz grup towarowych."),
+                            {}, PromptIcon::Warning);
+        cli.Error(QStringLiteral("--tables: goods need vat, packagings and groups; add them."));
         return ExitWrongUse;
     }
     const QString path = parser.value(QStringLiteral("out"));
@@ -451,16 +467,19 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
     }
     if (auto e = cli.Connect()) return *e;
     const FromRegisterOutcome out = CopyRegisterToImage(cli.link, cli.image, ticks, [&](const CopyProgress& p) {
-        cli.Progress(QStringLiteral("%1 records read, now %2").arg(p.done).arg(p.table));
+        cli.Progress(QStringLiteral("%1 records read, now %2").arg(p.done).arg(ToolTableName(p.table)));
     });
     if (out.failed || out.cancelled) return Unfinished(cli, QStringLiteral("backup (no file written)"));
     if (auto e = SaveDatabase(cli, path, parser.isSet(QStringLiteral("force")))) return *e;
     QJsonArray read;
-    for (const TableRead& t : out.tables)
-        read.append(QJsonObject{{QStringLiteral("table"), t.table},
+    QString text;
+    for (const TableRead& t : out.tables) {
+        read.append(QJsonObject{{QStringLiteral("table"), ToolTableName(t.table)},
                                 {QStringLiteral("records"), t.records},
                                 {QStringLiteral("complete"), t.complete}});
-    cli.Result(out.Summary() + QStringLiteral("\nZapisano plik ") + path,
+        text += QStringLiteral("%1: %2 records\n").arg(ToolTableName(t.table)).arg(t.records);
+    }
+    cli.Result(text + QStringLiteral("written to ") + path,
                QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("tables"), read}});
     return ExitDone;
 }
@@ -479,10 +498,10 @@ QString RefusedLine(const QString& table, int number, const QString& name, int c
            RegisterErrorText(code);
 }
 
-// The member's list entry in the PC-to-register list.
+// The member's table name.
 QString EntryName(RecordTable table) {
     for (const TableName& t : kTables)
-        if (t.record == table) return ImageEntryNames()[int(*t.image)];
+        if (t.record == table) return QString::fromLatin1(t.name);
     return QString();
 }
 
@@ -588,12 +607,12 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
         ticks[e] = tables->isEmpty() && ImageEntrySendable(ImageEntry(e)) && ImageEntry(e) != ImageEntry::Vat;
     for (const TableName* t : *tables) ticks[int(*t->image)] = true;
     const ToRegisterOutcome out = CopyImageToRegister(cli.link, cli.image, ticks, [&](const CopyProgress& p) {
-        cli.Progress(QStringLiteral("%1: %2/%3").arg(p.table).arg(p.done).arg(p.total));
+        cli.Progress(QStringLiteral("%1: %2/%3").arg(ToolTableName(p.table)).arg(p.done).arg(p.total));
     });
     QJsonArray refused;
     for (const RefusedRecord& r : out.refusedRecords) {
         cli.registerError = r.errorCode;
-        const QString entry = ImageEntryNames()[int(r.entry)];
+        const QString entry = ToolTableName(ImageEntryNames()[int(r.entry)]);
         QString name;
         for (const TableName& t : kTables)
             if (t.image == r.entry && t.record) name = StoredRecordName(cli.image, SyncMemberOf(*t.record), r.number);
@@ -673,7 +692,7 @@ int CommandImport(Cli& cli, const QStringList& arguments) {
         return ExitBadInput;
     }
     if (auto e = SaveDatabase(cli, dbPath)) return *e;
-    cli.Result(CsvTableInfoOf(*table->csv).importDone + QStringLiteral(": %1 records into %2").arg(out.written).arg(dbPath) +
+    cli.Result(QStringLiteral("%1: %2 records imported into %3").arg(QString::fromLatin1(table->name)).arg(out.written).arg(dbPath) +
                    (out.skipped ? QStringLiteral(" (%1 numbers outside the table skipped)").arg(out.skipped) : QString()),
                QJsonObject{{QStringLiteral("db"), dbPath},
                            {QStringLiteral("table"), QString::fromLatin1(table->name)},
@@ -699,7 +718,7 @@ int CommandExport(Cli& cli, const QStringList& arguments) {
     const QByteArray bytes = parser.isSet(QStringLiteral("utf8")) ? ExportCsvUtf8(cli.image, *table->csv)
                                                                   : ExportCsv(cli.image, *table->csv);
     if (auto e = WriteOut(cli, csvPath, bytes, parser.isSet(QStringLiteral("force")))) return *e;
-    cli.Result(CsvTableInfoOf(*table->csv).exportDone + QStringLiteral(" to ") + csvPath,
+    cli.Result(QString::fromLatin1(table->name) + QStringLiteral(": exported to ") + csvPath,
                QJsonObject{{QStringLiteral("csv"), csvPath}, {QStringLiteral("table"), QString::fromLatin1(table->name)}});
     return ExitDone;
 }
@@ -882,7 +901,7 @@ int CommandReport(Cli& cli, const QStringList& arguments) {
         return r == ReportResult::Refused || r == ReportResult::Stopped ? ExitRefused
                : r == ReportResult::Unconfirmed                         ? ExitUnconfirmed
                                                                         : ExitNoRegister;
-    cli.Result(d.caption + QStringLiteral(": sent"),
+    cli.Result(QString::fromLatin1(chosen->name) + QStringLiteral(" report: sent"),
                QJsonObject{{QStringLiteral("report"), QString::fromLatin1(chosen->name)}, {QStringLiteral("sent"), true}});
     return ExitDone;
 }

@@ -317,9 +317,11 @@ void TestCli::salesWrittenThenCleared() {
     QCOMPARE(device.code, 4);
     QCOMPARE(device.err, QStringLiteral("zelk-tuvo-cli: /dev/null is not a regular file; nothing is written there.\n"));
     QCOMPARE(h_->Received().size(), requests);
-    // The register has nothing left to report.
+    // The register has nothing left to report: a result, not a message for cron's mail.
     const Run again = Cli({"sales", "--port", "1", "--csv", Path("po.csv")});
     QCOMPARE(again.code, 0);
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.out, QStringLiteral("0 goods written to %1\n").arg(Path("po.csv")));
     QCOMPARE(FileBytes(Path("po.csv")), ToCp1250(QStringLiteral("Numer;Nazwa;PTU;Ilość;Wartość;\n")));
     // The earlier file is never replaced unasked.
     const Run twice = Cli({"sales", "--port", "1", "--csv", csv});
@@ -369,8 +371,8 @@ void TestCli::backupThenOnlyChangedGoodsSent() {
     const QString db = Path("kopia.zkf");
     const Run backup = Cli({"backup", "--port", "1", "--out", db});
     QCOMPARE(backup.code, 0);
-    QVERIFY(backup.out.startsWith(QStringLiteral("Skopiowano z kasy:\n")));
-    QVERIFY(backup.out.contains(QStringLiteral("Baza towarów: 20\n")));
+    QVERIFY(backup.out.startsWith(QStringLiteral("vat: 1 records\n")));
+    QVERIFY(backup.out.contains(QStringLiteral("\ngoods: 20 records\n")));
     const QByteArray saved = FileBytes(db);
     QCOMPARE(Cli({"backup", "--port", "1", "--out", db}).code, 4);
     QCOMPARE(FileBytes(db), saved);
@@ -405,7 +407,7 @@ void TestCli::backupThenOnlyChangedGoodsSent() {
     });
     const QJsonObject result = QJsonDocument::fromJson(program.out.toUtf8()).object();
     QCOMPARE(result.value(QStringLiteral("tables")).toArray().at(2).toObject(),
-             QJsonObject({{"table", "Baza towarów"}, {"differing", 2}, {"sent", 2}, {"accepted", 2}, {"refused", 0}}));
+             QJsonObject({{"table", "goods"}, {"differing", 2}, {"sent", 2}, {"accepted", 2}, {"refused", 0}}));
     // Sent again, nothing differs any more.
     h_->sim.ClearLog();
     QCOMPARE(Cli({"program", "--port", "1", "--db", db, "--changed-only", "--fast"}).code, 0);
@@ -433,7 +435,7 @@ void TestCli::refusedRecordNamed() {
     if (changedOnly) args << QStringLiteral("--changed-only");
     const Run r = Cli(args);
     QVERIFY2(r.code == 3, qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("Baza towarów: 5.Ser żółty gouda - Zły numer grupy towarowej (więcej "
+    QVERIFY2(r.err.contains(QStringLiteral("goods: 5.Ser żółty gouda - Zły numer grupy towarowej (więcej "
                                            "niż 20 lub grupa niezaprogramowana)\n")),
              qPrintable(r.err));
     // The others went on.
@@ -633,7 +635,7 @@ void TestCli::sameBytesOverTheNetwork() {
         const QString csv = Path("sprzedaz") + QString::number(i) + QStringLiteral(".csv");
         const Run backup = Cli({"backup", "--port", ports[i], "--out", db});
         QVERIFY2(backup.code == 0, qPrintable(ports[i] + backup.err));
-        QVERIFY2(backup.out.contains(QStringLiteral("Baza towarów: 2000\n")), qPrintable(ports[i] + backup.out + backup.err));
+        QVERIFY2(backup.out.contains(QStringLiteral("goods: 2000 records\n")), qPrintable(ports[i] + backup.out + backup.err));
         const Run sale = Cli({"sales", "--port", ports[i], "--csv", csv});
         QVERIFY2(sale.code == 0, qPrintable(ports[i] + sale.err));
         backups << FileBytes(db);
