@@ -109,6 +109,13 @@ std::optional<HistoryLocation> HistoryGiven(Cli& cli, const QCommandLineParser& 
                                      "in ~/.pgpass or the file PGPASSFILE names, or in PGPASSWORD for a service."));
             return std::nullopt;
         }
+        if (where.IsPostgres() && !ParsePostgresUrl(where.postgresUrl).unusable.isEmpty()) {
+            cli.Error(QStringLiteral("--history: no parameter ") +
+                      ParsePostgresUrl(where.postgresUrl).unusable.join(QStringLiteral(", ")) +
+                      QStringLiteral(" here (nor a value with ';'); the address takes host, ") +
+                      PostgresUrlParameters().join(QStringLiteral(", ")) + QLatin1Char('.'));
+            return std::nullopt;
+        }
         return where;
     }
     QDir().mkpath(SettingsDirectory());  // a first run makes the folder

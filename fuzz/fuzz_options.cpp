@@ -29,6 +29,9 @@ void CheckServer(const QString& url) {
     // The user is what stands before the password: nothing of the password.
     const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
     if (at >= 0) Require(a.user == QUrl::fromPercentEncoding(rest.left(at).section(QLatin1Char(':'), 0, 0).toUtf8()));
+    // What reaches the driver is a parameter it takes, with no ";" to split it.
+    for (const auto& [name, value] : a.parameters)
+        Require(PostgresUrlParameters().contains(name) && !value.contains(QLatin1Char(';')));
 }
 
 }  // namespace

@@ -158,12 +158,24 @@ PostgresAddress ParsePostgresUrl(const QString& url) {
         if (ok && port > 0 && port < 65536) out.port = port;
         host = host.left(portColon);
     }
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (name == QLatin1String("host")) continue;
+        // The driver joins the parameters with ";": a value may not hold one.
+        if (PostgresUrlParameters().contains(name) && !value.contains(QLatin1Char(';'))) out.parameters.append({name, value});
+        else out.unusable << name;
+    }
     out.host = query.hasQueryItem(QStringLiteral("host"))
                    ? query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded)
                    : QUrl::fromPercentEncoding(host.toUtf8());
     out.hostPart = slash >= 0 ? rest.left(slash) : rest;
     out.pathAndQuery = url.mid(url.indexOf(QLatin1String("://")) + 3).mid(at + 1).mid(out.hostPart.size());
     return out;
+}
+
+QStringList PostgresUrlParameters() {
+    return {QStringLiteral("sslmode"),     QStringLiteral("sslrootcert"),     QStringLiteral("sslcert"),
+            QStringLiteral("sslkey"),      QStringLiteral("sslcrl"),          QStringLiteral("connect_timeout"),
+            QStringLiteral("options"),     QStringLiteral("application_name"), QStringLiteral("target_session_attrs")};
 }
 
 QString HistoryLocation::Describe() const {
@@ -223,6 +235,19 @@ bool SalesHistory::Open() {
         db.setUserName(a.user);
         // None given: the server's password file (~/.pgpass, PGPASSFILE) or PGPASSWORD.
         if (!a.password.isEmpty()) db.setPassword(a.password);
+        if (!a.unusable.isEmpty()) {
+            error_ = QStringLiteral("adres serwera historii ma parametr, którego program nie obsługuje: ") +
+                     a.unusable.join(QStringLiteral(", ")) + QStringLiteral(" (obsługiwane: host, ") +
+                     PostgresUrlParameters().join(QStringLiteral(", ")) + QStringLiteral("; bez średników)");
+            return false;
+        }
+        QStringList options;
+        for (const auto& [name, value] : a.parameters) {
+            QString quoted = value;
+            quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+            options << name + QStringLiteral("='") + quoted + QLatin1Char('\'');
+        }
+        db.setConnectOptions(options.join(QLatin1Char(';')));
     } else {
         // What shops sold is nobody else's business: a new file is its owner's only.
         if (where_.sqliteFile != QLatin1String(":memory:")) CreatePrivateFile(where_.sqliteFile);

@@ -29,7 +29,14 @@ struct PostgresAddress {
     int port = 5432;
     QString hostPart;       // as written, for messages
     QString pathAndQuery;   // "/database?…" as written, for messages
+    // The connection parameters of the query the driver takes (sslmode,
+    // connect_timeout, options, ...), and those it does not: refused, never
+    // left out in silence (a sslmode=require dropped would connect without SSL).
+    QList<QPair<QString, QString>> parameters;
+    QStringList unusable;
 };
+// The query parameters a history address may carry besides host.
+QStringList PostgresUrlParameters();
 PostgresAddress ParsePostgresUrl(const QString& url);
 
 // The location the program and the command line use: the "Historia sprzedaży"

@@ -137,6 +137,9 @@ void TestCli::wrongUseSendsNothing_data() {
     QTest::newRow("zeroing where there is none") << QStringList{"report", "vat-rates", "--port", "1", "--zeroing"}
                                                  << "--zeroing: this report has no zeroing.";
     QTest::newRow("clock without --now") << QStringList{"clock", "--port", "1"} << "clock needs --now";
+    QTest::newRow("history parameter the driver does not take")
+        << QStringList{"sales", "--port", "1", "--csv", "x.csv", "--history", "postgresql://kasa@serwer/h?sslmod=require"}
+        << "--history: no parameter sslmod here";
     QTest::newRow("network port without a port number")
         << QStringList{"info", "--port", "tcp://kasa.sklep.lan"} << "--port: a network port is tcp://HOST:PORT";
 }

@@ -131,6 +131,7 @@ private slots:
     void firstUseRace();
     void unwritableStoreSaysWhy();
     void locationFromOptions();
+    void serverParametersHonoured();
 
 private:
     void Backends();
@@ -450,6 +451,50 @@ void TestHistory::locationFromOptions() {
         QCOMPARE(a.host, QString::fromUtf8(c.host));
         QCOMPARE(a.port, c.port);
         QCOMPARE(a.database, QString::fromUtf8(c.database));
+    }
+}
+
+// What the address asks of the connection reaches the server, or the history
+// does not open: a sslmode=require left out would connect without SSL.
+void TestHistory::serverParametersHonoured() {
+    const QString url = pg_->NewDatabase();
+    auto connectionsNamed = [&](const QString& name) {
+        int count = -1;
+        {
+            const QUrl u(url);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("watch"));
+            db.setHostName(QUrlQuery(u).queryItemValue(QStringLiteral("host")));
+            db.setDatabaseName(u.path().mid(1));
+            db.setUserName(u.userName());
+            QSqlQuery q(db);
+            if (db.open() && q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = '") +
+                                    name + QLatin1Char('\'')) && q.next())
+                count = q.value(0).toInt();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+        return count;
+    };
+    {
+        SalesHistory h(HistoryLocation{{}, url + QStringLiteral("&application_name=sklep%20rynek&connect_timeout=5"
+                                                                 "&options=-c%20statement_timeout%3D60000")});
+        QVERIFY2(h.Open(), qPrintable(h.Error()));
+        QCOMPARE(connectionsNamed(QStringLiteral("sklep rynek")), 1);
+    }
+    struct Case {
+        const char* query;
+        const char* told;
+    };
+    const Case refused[] = {
+        {"&sslmode=wymagaj", "sslmode"},  // the server library's own refusal
+        {"&sslmod=require", "nie obsługuje: sslmod"},
+        {"&password=tajne", "nie obsługuje: password"},
+        {"&options=-c%20a%3D1%3B-c%20b%3D2", "nie obsługuje: options"},
+    };
+    for (const Case& c : refused) {
+        SalesHistory h(HistoryLocation{{}, url + QString::fromUtf8(c.query)});
+        QVERIFY2(!h.Open(), c.query);
+        QVERIFY2(h.Error().contains(QString::fromUtf8(c.told)), qPrintable(h.Error()));
     }
 }
 
