@@ -117,8 +117,8 @@ int RunForAllRegisters(const QString& command, QStringList own) {
         job->arguments << (command == QLatin1String("find") ? QStringLiteral("info") : command) << own
                        << QStringLiteral("--register") << r.name;
         if (command == QLatin1String("sales") || command == QLatin1String("backup")) {
-            job->file = QDir(dir).filePath(RegisterFileName(r.name) +
-                                           (command == QLatin1String("sales") ? QStringLiteral(".csv") : QStringLiteral(".zkf")));
+            job->file = DatedFilePath(dir, r.name,
+                                      command == QLatin1String("sales") ? QStringLiteral(".csv") : QStringLiteral(".zkf"));
             job->arguments << (command == QLatin1String("sales") ? QStringLiteral("--csv") : QStringLiteral("--out")) << job->file;
         }
         if (command == QLatin1String("find") && !json) job->arguments << QStringLiteral("--json");

@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -75,6 +76,11 @@ QString SettingsDirectory() {
     const QString home = qEnvironmentVariable("HOME");
     if (home.isEmpty() || QDir::cleanPath(home) == QLatin1String("/")) return QString();
     return home + QStringLiteral("/ZelkTuvo");
+}
+
+QString DatedFilePath(const QString& folder, const QString& registerName, const QString& extension) {
+    return QDir(folder).filePath(RegisterFileName(registerName) + QLatin1Char('-') +
+                                 QDate::currentDate().toString(Qt::ISODate) + extension);
 }
 
 QString RegistersFileOfTool() {

@@ -111,6 +111,10 @@ private:
 QString SettingsDirectory();
 // kasy.ini: the settings folder's, else a service's $CONFIGURATION_DIRECTORY's.
 QString RegistersFileOfTool();
+// A file of --csv-dir or --out-dir: named after the register and the day, so
+// that a run every evening (or week) keeps what the earlier ones wrote:
+// "Sklep Rynek-2026-12-13.csv" ("/" in a name becomes "_").
+QString DatedFilePath(const QString& folder, const QString& registerName, const QString& extension);
 // Text on standard output or error as it comes (UTF-8, flushed).
 void Write(FILE* stream, const QString& text);
 // An error of the tool itself on standard error: "zelk-tuvo-cli: " and the text.

@@ -54,6 +54,27 @@ std::optional<int> ParseCommand(Cli& cli, QCommandLineParser& parser, const char
     return std::nullopt;
 }
 
+// The file of --csv or --out, or one named after the register and the day in
+// the folder of --csv-dir or --out-dir.
+std::optional<QString> OutputPath(Cli& cli, const QCommandLineParser& parser, const char* fileOption,
+                                  const char* dirOption, const char* command, const QString& extension) {
+    const QString file = QString::fromLatin1(fileOption), dir = QString::fromLatin1(dirOption);
+    if (parser.isSet(file) == parser.isSet(dir) || parser.value(parser.isSet(file) ? file : dir).isEmpty()) {
+        cli.Error(QStringLiteral("%1 needs --%2 or --%3. Try 'zelk-tuvo-cli %1 --help'.")
+                      .arg(QString::fromLatin1(command), file, dir));
+        return std::nullopt;
+    }
+    if (parser.isSet(file)) return parser.value(file);
+    const QString folder = parser.value(dir);
+    if (!QFileInfo(folder).isDir()) {
+        cli.Error(folder + QStringLiteral(" is not a folder."));
+        return std::nullopt;
+    }
+    const QString name = parser.isSet(QStringLiteral("register")) ? parser.value(QStringLiteral("register"))
+                                                                  : QStringLiteral("kasa");
+    return DatedFilePath(folder, name, extension);
+}
+
 std::optional<int> Required(Cli& cli, const QCommandLineParser& parser, const char* option, const char* command) {
     if (parser.isSet(QString::fromLatin1(option)) && !parser.value(QString::fromLatin1(option)).isEmpty())
         return std::nullopt;
@@ -341,21 +362,24 @@ int CommandInfo(Cli& cli, const QStringList& arguments) {
 int CommandSales(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
     if (auto e = ParseCommand(
-            cli, parser, "sales", "--csv FILE [--clear] [options]",
+            cli, parser, "sales", "--csv FILE | --csv-dir FOLDER [--clear] [options]",
             "Downloads the register's sales per goods, keeps them in the sales history and writes them as CSV "
             "(Numer;Nazwa;PTU;Ilość;Wartość;, Windows-1250), the whole file or nothing. With --clear the register's "
             "sales are read once more right before clearing (what sold meanwhile is kept and written too) and "
             "cleared only once the whole download is in the history and in the file; a download that did not finish "
             "clears nothing. Exits 9 when the history did not take the download.",
             {Valued("csv", "The CSV file to write.", "file"),
+             Valued("csv-dir", "Or a folder: the file is named after the register (--register, else \"kasa\") and "
+                               "the day, e.g. \"Sklep Rynek-2026-12-13.csv\".", "folder"),
              HistoryOption(),
              Flag("clear", "Clear the register's sales once the file is written."),
              Flag("all", "Every goods record, not only those with sales."),
              Flag("force", "Replace the CSV file when it exists.")},
             arguments))
         return *e;
-    if (auto e = Required(cli, parser, "csv", "sales")) return *e;
-    const QString path = parser.value(QStringLiteral("csv"));
+    const std::optional<QString> chosen = OutputPath(cli, parser, "csv", "csv-dir", "sales", QStringLiteral(".csv"));
+    if (!chosen) return ExitWrongUse;
+    const QString path = *chosen;
     if (auto e = MayWrite(cli, path, parser.isSet(QStringLiteral("force")))) return *e;
     const std::optional<HistoryLocation> given = HistoryGiven(cli, parser);
     if (!given) return ExitWrongUse;
@@ -444,15 +468,18 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
          QStringLiteral(". Goods need vat, packagings and groups. The receipt header and the quick keys always come."))
             .toUtf8();
     if (auto e = ParseCommand(
-            cli, parser, "backup", "--out FILE.zkf [--tables LIST] [options]",
+            cli, parser, "backup", "--out FILE.zkf | --out-dir FOLDER [--tables LIST] [options]",
             "Copies the register's programming into a new database file, written whole beside the target and then "
             "renamed over it.",
             {Valued("out", "The database file to write.", "file"),
+             Valued("out-dir", "Or a folder: the file is named after the register (--register, else \"kasa\") and "
+                               "the day, e.g. \"Sklep Rynek-2026-12-13.zkf\".", "folder"),
              Valued("tables", tablesHelp.constData(), "list"),
              Flag("force", "Replace the database file when it exists.")},
             arguments))
         return *e;
-    if (auto e = Required(cli, parser, "out", "backup")) return *e;
+    const std::optional<QString> chosen = OutputPath(cli, parser, "out", "out-dir", "backup", QStringLiteral(".zkf"));
+    if (!chosen) return ExitWrongUse;
     const auto tables = NamedTables(cli, parser, [](const TableName& t) { return t.reg.has_value(); });
     if (!tables) return ExitWrongUse;
     QList<bool> ticks(kRegisterEntries, tables->isEmpty());
@@ -464,7 +491,7 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
         cli.Error(QStringLiteral("--tables: goods need vat, packagings and groups; add them."));
         return ExitWrongUse;
     }
-    const QString path = parser.value(QStringLiteral("out"));
+    const QString path = *chosen;
     if (auto e = MayWrite(cli, path, parser.isSet(QStringLiteral("force")))) return *e;
     if (auto e = cli.PrivateImage()) return *e;
     QString error;

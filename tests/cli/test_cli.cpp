@@ -716,26 +716,32 @@ void TestCli::allRegistersNearAndFar() {
 
     const Run r = Cli({"sales", "--all-registers", "--csv-dir", out});
     QCOMPARE(r.code, 2);
+    // Named after the register and the day: tomorrow's run keeps today's file.
+    const QString day = QLatin1Char('-') + QDate::currentDate().toString(Qt::ISODate);
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
     for (const QString& name : {QStringLiteral("Sklep Rynek"), QStringLiteral("Żabka_Dworzec"), QStringLiteral("Hala")}) {
-        const QString file = out + QLatin1Char('/') + name + QStringLiteral(".csv");
+        const QString file = out + QLatin1Char('/') + name + day + QStringLiteral(".csv");
         QVERIFY2(lines.contains(QString(name).replace(QLatin1Char('_'), QLatin1Char('/')) + QStringLiteral(": done, ") + file),
                  qPrintable(r.out));
         QVERIFY2(FileBytes(file).contains("Kasa"), qPrintable(file));
     }
-    QVERIFY(FileBytes(out + QStringLiteral("/Hala.csv")).contains("Kasa 3"));
+    QVERIFY(FileBytes(out + QStringLiteral("/Hala") + day + QStringLiteral(".csv")).contains("Kasa 3"));
     QVERIFY(lines.contains(QStringLiteral("Magazyn: no register answered, or the line failed")));
     QVERIFY2(r.err.contains(QStringLiteral("zelk-tuvo-cli: Magazyn: no register answered, or the line failed (exit code 2).")),
              qPrintable(r.err));
-    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/Magazyn.csv")));
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/Magazyn") + day + QStringLiteral(".csv")));
 
     // Backups alike, each into a database file of its name.
     const QString kopie = Path("kopie");
     QVERIFY(QDir().mkpath(kopie));
     QCOMPARE(Cli({"backup", "--all-registers", "--out-dir", kopie}).code, 2);
     QCOMPARE(QDir(kopie).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Hala.zkf", "Sklep Rynek.zkf", "Żabka_Dworzec.zkf"}));
+             (QStringList{"Hala" + day + ".zkf", "Sklep Rynek" + day + ".zkf", "Żabka_Dworzec" + day + ".zkf"}));
+    // A single register's run names its file alike.
+    const Run single = Cli({"sales", "--register", "Sklep Rynek", "--csv-dir", kopie});
+    QCOMPARE(single.code, 0);
+    QVERIFY(QFileInfo::exists(kopie + QStringLiteral("/Sklep Rynek") + day + QStringLiteral(".csv")));
     QCOMPARE(Cli({"backup", "--all-registers", "--out", kopie}).code, 1);  // one file cannot hold them all
 
     // One register by its name, as a JSON object naming it.
