@@ -7,15 +7,22 @@
 # would come, and not the same one on every machine). llvm brings the
 # symbolizer that names the functions in a sanitizer's report. ser2net is the
 # serial-device server the network-port tests put in front of the simulator.
+#
+#   scripts/install-deps.sh               everything
+#   scripts/install-deps.sh --build-only  what building the packages needs
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev file
-  qt6-base-dev qt6-translations-l10n libgl-dev
-  qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql postgresql-15
-  fonts-liberation2 fonts-dejavu-core fonts-noto-core
-  clang libclang-rt-14-dev llvm
-  poppler-utils zbar-tools ser2net
+  qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
 )
+if [[ "${1:-}" != "--build-only" ]]; then
+  packages+=(
+    qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql postgresql-15
+    fonts-liberation2 fonts-dejavu-core fonts-noto-core
+    clang libclang-rt-14-dev llvm
+    poppler-utils zbar-tools ser2net
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

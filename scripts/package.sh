@@ -10,7 +10,7 @@
 # Debian strips (the compilers' .comment and .note sections too).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh" >&2
+"$root/scripts/install-deps.sh" --build-only >&2
 build="${TUVO_PACKAGE_BUILD_DIR:-$root/build-package}"
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 mkdir -p "$build"
