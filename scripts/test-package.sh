@@ -107,7 +107,7 @@ chroot "$sys" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 STATE_DIRECTORY=/v
 kill "$(cat "$sys/run/sim.pid")" 2>/dev/null || true
 csv="$sys/var/lib/zelk-tuvo/sprzedaz/Sklep-$(date +%F).csv"
 [[ -s "$csv" ]] || { echo "the collection left no $csv"; exit 1; }
-[[ -f "$sys/var/lib/zelk-tuvo/historia.sqlite" && -f "$sys/var/lib/zelk-tuvo/dziennik" ]] ||
+[[ -f "$sys/var/lib/zelk-tuvo/historia.sqlite" && -d "$sys/var/lib/zelk-tuvo/dziennik" ]] ||
   { echo "the history or the transfer log is not in the state folder"; exit 1; }
 [[ ! -e "$sys/ZelkTuvo" ]] || { echo "something was made at the root of the file system"; exit 1; }
 echo "== the unit's collection wrote $(basename "$csv") ($(($(wc -l <"$csv") - 1)) goods) and kept the history in the state folder"
