@@ -14,6 +14,7 @@
 #include "exchange/csvtables.h"
 #include "history/recordsales.h"
 #include "image/imagestore.h"
+#include "image/layout.h"
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "link/frames.h"
@@ -542,7 +543,7 @@ QString EntryName(RecordTable table) {
 // Only the records that differ from the register's, table by table: the
 // register's tables read first, then each differing record written as the
 // synchronization window writes its ticked rows.
-int ProgramChanged(Cli& cli, const QList<RecordTable>& order, bool fast) {
+int ProgramChanged(Cli& cli, const QList<RecordTable>& order, bool fast, bool dryRun) {
     QJsonArray tables, refused;
     QString text;
     int refusedCount = 0;
@@ -560,6 +561,15 @@ int ProgramChanged(Cli& cli, const QList<RecordTable>& order, bool fast) {
         const QList<int> pcList = member.pcNumbers(cli.image);
         QList<TickedRow> ticked;
         for (int n : differing) ticked << TickedRow{int(pcList.indexOf(n)), n};
+        if (dryRun) {
+            QJsonArray numbers;
+            for (int n : differing) numbers.append(n);
+            tables.append(QJsonObject{{QStringLiteral("table"), entry},
+                                      {QStringLiteral("differing"), int(differing.size())},
+                                      {QStringLiteral("numbers"), numbers}});
+            text += QStringLiteral("%1: %2 differing, would be sent\n").arg(entry).arg(differing.size());
+            continue;
+        }
         WriteOutcome out;
         if (!ticked.isEmpty()) {
             WriteEvents events;
@@ -588,8 +598,39 @@ int ProgramChanged(Cli& cli, const QList<RecordTable>& order, bool fast) {
             return Unfinished(cli, entry);
         }
     }
-    cli.Result(text, QJsonObject{{QStringLiteral("tables"), tables}, {QStringLiteral("refused"), refused}});
+    QJsonObject result{{QStringLiteral("tables"), tables}};
+    if (dryRun) result.insert(QStringLiteral("dryRun"), true);
+    else result.insert(QStringLiteral("refused"), refused);
+    cli.Result(text, result);
     return refusedCount > 0 ? ExitRefused : ExitDone;
+}
+
+// What --all sends beside the tables: the receipt header always, the footer and
+// the HALO table only where the file holds them. A backup cannot read those two
+// from the register, so a backup's are a new database's: sending them would
+// blank the register's footer and reset its HALO amounts.
+struct WholeText {
+    const char* name;
+    int offset;
+    int size;
+};
+const WholeText kWholeTexts[] = {
+    {"header", layout::kHeader, layout::kHeaderSize},
+    {"footer", layout::kFooter, layout::kFooterSize},
+    {"halo", layout::kHalo + 4, 4 * (layout::kHaloEntries - 1)},
+};
+
+bool HeldByTheFile(WorkImage& image, const WholeText& t) {
+    if (QLatin1String(t.name) == QLatin1String("header")) return true;
+    static const QByteArray fresh = NewImageBytes(QStringLiteral("PLN"));
+    return image.ReadBytesAt(t.offset, t.size) != fresh.mid(t.offset, t.size);
+}
+
+Frame WholeTextFrame(WorkImage& image, const WholeText& t) {
+    const QByteArray bytes = image.ReadBytesAt(t.offset, t.size);
+    if (QLatin1String(t.name) == QLatin1String("header")) return HeaderFrame(bytes);
+    if (QLatin1String(t.name) == QLatin1String("footer")) return FooterFrame(bytes, 0);
+    return HaloFrame(bytes);
 }
 
 }  // namespace
@@ -603,7 +644,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
                         "the numbered tables only (not vat, not quick-keys)."))
             .toUtf8();
     if (auto e = ParseCommand(
-            cli, parser, "program", "--db FILE.zkf [--tables LIST] [--changed-only] [--fast] [options]",
+            cli, parser, "program", "--db FILE.zkf [--all | --tables LIST | --changed-only] [--fast] [--dry-run] [options]",
             "Programs the register from a database file: every record of the tables named, in the register's order "
             "(VAT rates, packagings, groups, goods, discounts, cashiers, payment forms, currencies, quick keys). "
             "With --changed-only the register's tables are read first and only the records that differ are sent, so "
@@ -611,18 +652,31 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
             {Valued("db", "The database file to send.", "file"),
              Valued("tables", tablesHelp.constData(), "list"),
              Flag("changed-only", "Send only the records that differ from the register's."),
+             Flag("all", "A whole backup back: every table, the quick keys, the receipt header, and the footer and HALO "
+                         "table where the file holds them (a backup cannot read them from the register); the VAT rates "
+                         "too when --tables vat is also given. The goods units are not kept in a database file."),
+             Flag("dry-run", "List what would be sent and send nothing (with --changed-only the register's tables "
+                             "are read to compare them)."),
              Flag("fast", "Send each record as soon as the last is acknowledged (falls back to the fixed waits "
                           "when the register is busy).")},
             arguments))
         return *e;
     if (auto e = Required(cli, parser, "db", "program")) return *e;
     const bool changedOnly = parser.isSet(QStringLiteral("changed-only"));
+    const bool whole = parser.isSet(QStringLiteral("all"));
+    const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
+    if (whole && changedOnly) {
+        cli.Error(QStringLiteral("--all sends every record, --changed-only those that differ: give one of them."));
+        return ExitWrongUse;
+    }
     const auto tables = NamedTables(cli, parser, [&](const TableName& t) {
         return changedOnly ? t.record.has_value() : t.image.has_value();
     });
     if (!tables) return ExitWrongUse;
     if (auto e = LoadDatabase(cli, parser.value(QStringLiteral("db")))) return *e;
-    if (auto e = cli.Connect()) return *e;
+    // A dry run of a whole or plain programming needs no register at all.
+    if (!(dryRun && !changedOnly))
+        if (auto e = cli.Connect()) return *e;
 
     if (changedOnly) {
         // The register's order: packagings and groups before the goods that name them.
@@ -633,13 +687,43 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
             for (const TableName* t : *tables) named = named || t->record == id;
             if (named) order << id;
         }
-        return ProgramChanged(cli, order, parser.isSet(QStringLiteral("fast")));
+        return ProgramChanged(cli, order, parser.isSet(QStringLiteral("fast")), dryRun);
     }
 
     QList<bool> ticks(kImageEntries, false);
     for (int e = 0; e < kImageEntries; ++e)
-        ticks[e] = tables->isEmpty() && ImageEntrySendable(ImageEntry(e)) && ImageEntry(e) != ImageEntry::Vat;
+        ticks[e] = (whole || tables->isEmpty()) && ImageEntrySendable(ImageEntry(e)) && ImageEntry(e) != ImageEntry::Vat;
     for (const TableName* t : *tables) ticks[int(*t->image)] = true;
+    QList<const WholeText*> texts, leftAlone;
+    for (const WholeText& t : kWholeTexts)
+        if (whole) (HeldByTheFile(cli.image, t) ? texts : leftAlone) << &t;
+
+    if (dryRun) {
+        QJsonArray planned;
+        QString text;
+        for (int e = 0; e < kImageEntries; ++e) {
+            if (!ticks[e]) continue;
+            QList<bool> one(kImageEntries, false);
+            one[e] = true;
+            const QString name = ToolTableName(ImageEntryNames()[e]);
+            const int records = RecordsToSend(cli.image, one);
+            planned.append(QJsonObject{{QStringLiteral("table"), name}, {QStringLiteral("records"), records}});
+            text += QStringLiteral("%1: %2 records\n").arg(name).arg(records);
+        }
+        for (const WholeText* t : texts) {
+            planned.append(QJsonObject{{QStringLiteral("table"), QString::fromLatin1(t->name)}, {QStringLiteral("records"), 1}});
+            text += QStringLiteral("%1: 1 record\n").arg(QString::fromLatin1(t->name));
+        }
+        QJsonArray kept;
+        for (const WholeText* t : leftAlone) {
+            kept.append(QString::fromLatin1(t->name));
+            text += QStringLiteral("%1: not in the file, the register's left as it is\n").arg(QString::fromLatin1(t->name));
+        }
+        cli.Result(text + QStringLiteral("nothing sent (--dry-run)"),
+                   QJsonObject{{QStringLiteral("dryRun"), true}, {QStringLiteral("tables"), planned},
+                               {QStringLiteral("leftAlone"), kept}});
+        return ExitDone;
+    }
     const ToRegisterOutcome out = CopyImageToRegister(cli.link, cli.image, ticks, [&](const CopyProgress& p) {
         cli.Progress(QStringLiteral("%1: %2/%3").arg(ToolTableName(p.table)).arg(p.done).arg(p.total));
     });
@@ -653,12 +737,36 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
         cli.prompts.Message(RefusedLine(entry, r.number, name, r.errorCode), {}, PromptIcon::Error);
         refused.append(RefusedJson(entry, r.number, name, r.errorCode));
     }
-    cli.Result(QStringLiteral("%1 of %2 records sent, %3 refused").arg(out.sent).arg(out.total).arg(out.refused),
-               QJsonObject{{QStringLiteral("sent"), out.sent},
-                           {QStringLiteral("total"), out.total},
-                           {QStringLiteral("refused"), refused}});
-    if (out.failed || out.cancelled) return Unfinished(cli, QStringLiteral("program"));
-    return out.refused > 0 ? ExitRefused : ExitDone;
+    QString text = QStringLiteral("%1 of %2 records sent, %3 refused").arg(out.sent).arg(out.total).arg(out.refused);
+    QJsonObject result{{QStringLiteral("sent"), out.sent}, {QStringLiteral("total"), out.total}, {QStringLiteral("refused"), refused}};
+    if (out.failed || out.cancelled) {
+        cli.Result(text, result);
+        return Unfinished(cli, QStringLiteral("program"));
+    }
+    int code = out.refused > 0 ? ExitRefused : ExitDone;
+    QJsonArray sentTexts, kept;
+    for (const WholeText* t : texts) {
+        // Sent as their editors send them: the header and footer acknowledged, the HALO table too.
+        const Exchange how{QLatin1String(t->name) != QLatin1String("halo"), true, AckStyle::Plain, 0, 800, {}};
+        const Answer a = Transact(cli.link, WholeTextFrame(cli.image, *t), how);
+        const int e = AnswerExit(cli, a);
+        if (e != ExitDone) {
+            cli.Result(text, result);
+            return e;
+        }
+        sentTexts.append(QString::fromLatin1(t->name));
+        text += QStringLiteral("; ") + QString::fromLatin1(t->name) + QStringLiteral(" sent");
+    }
+    for (const WholeText* t : leftAlone) {
+        kept.append(QString::fromLatin1(t->name));
+        text += QStringLiteral("; ") + QString::fromLatin1(t->name) + QStringLiteral(" not in the file, left as it is");
+    }
+    if (whole) {
+        result.insert(QStringLiteral("texts"), sentTexts);
+        result.insert(QStringLiteral("leftAlone"), kept);
+    }
+    cli.Result(text, result);
+    return code;
 }
 
 namespace {

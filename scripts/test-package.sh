@@ -89,7 +89,7 @@ if ls "$sys"/etc/systemd/system/*.wants/zelk-tuvo* >/dev/null 2>&1; then
   exit 1
 fi
 inside apt-get install -y -qq --no-install-recommends systemd >/dev/null
-inside systemd-analyze verify /lib/systemd/system/zelk-tuvo-collect@.service /lib/systemd/system/zelk-tuvo-collect@.timer \
+inside systemd-analyze verify --man=no /lib/systemd/system/zelk-tuvo-collect@.service /lib/systemd/system/zelk-tuvo-collect@.timer \
   /lib/systemd/system/zelk-tuvo-backup@.service /lib/systemd/system/zelk-tuvo-backup@.timer
 inside systemctl enable zelk-tuvo-collect@Sklep.timer
 [[ -L "$sys/etc/systemd/system/timers.target.wants/zelk-tuvo-collect@Sklep.timer" ]] || { echo "the timer did not enable"; exit 1; }

@@ -12,6 +12,7 @@
 #include "history/saleshistory.h"
 #include "link/transferlog.h"
 #include "image/imagestore.h"
+#include "image/layout.h"
 #include "image/workimage.h"
 #include "link/commands.h"
 #include "link/frames.h"
@@ -80,6 +81,7 @@ private slots:
     void salesNotWholeClearNothing_data();
     void salesNotWholeClearNothing();
     void backupThenOnlyChangedGoodsSent();
+    void wholeBackupRestored();
     void refusedRecordNamed_data();
     void refusedRecordNamed();
     void interruptStopsAfterTheRecordInHand();
@@ -391,6 +393,13 @@ void TestCli::backupThenOnlyChangedGoodsSent() {
     h_->sim.WithState([&](SimState& s) {
         for (int n = 1; n <= 20; ++n) before << s.goods.Record(n);
     });
+    // A dry run reads the register's tables, names what differs and writes nothing.
+    h_->sim.ClearLog();
+    const Run dry = Cli({"program", "--port", "1", "--db", db, "--changed-only", "--dry-run", "--json"});
+    QCOMPARE(dry.code, 0);
+    QCOMPARE(h_->Received('T').size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(dry.out.toUtf8()).object().value(QStringLiteral("tables")).toArray().at(2).toObject(),
+             QJsonObject({{"table", "goods"}, {"differing", 2}, {"numbers", QJsonArray{3, 17}}}));
     h_->sim.ClearLog();
     const Run program = Cli({"program", "--port", "1", "--db", db, "--changed-only", "--fast", "--json"});
     QCOMPARE(program.code, 0);
@@ -415,6 +424,51 @@ void TestCli::backupThenOnlyChangedGoodsSent() {
     h_->sim.ClearLog();
     QCOMPARE(Cli({"program", "--port", "1", "--db", db, "--changed-only", "--fast"}).code, 0);
     QCOMPARE(h_->Received('T').size(), 1);
+}
+
+// A backup, a register that lost everything, program --all, a backup again:
+// the same file. What a backup cannot read (the footer, the HALO table) is
+// never sent blank over the register's own.
+void TestCli::wholeBackupRestored() {
+    h_->sim.WithState([](SimState& s) { s.LoadDemo(); });
+    const QString first = Path("przed.zkf"), second = Path("po.zkf");
+    // A register the program has programmed holds every quick key of every
+    // cashier, the empty ones with their numbers; a demo register has only
+    // the keys it was given.
+    QCOMPARE(Cli({"backup", "--port", "1", "--out", first}).code, 0);
+    QCOMPARE(Cli({"program", "--port", "1", "--db", first, "--tables", "quick-keys"}).code, 0);
+    QCOMPARE(Cli({"backup", "--port", "1", "--out", first, "--force"}).code, 0);
+    const QByteArray footer(130, 'S'), halo(36, '\x07');
+    h_->sim.WithState([&](SimState& s) {
+        s = SimState();
+        s.footer = footer;
+        s.halo = halo;
+    });
+    const int before = h_->Received().size();
+    const Run dry = Cli({"program", "--port", "1", "--db", first, "--all", "--tables", "vat", "--dry-run", "--json"});
+    QCOMPARE(dry.code, 0);
+    QCOMPARE(h_->Received().size(), before);
+    const QJsonObject plan = QJsonDocument::fromJson(dry.out.toUtf8()).object();
+    QCOMPARE(plan.value(QStringLiteral("leftAlone")).toArray(), (QJsonArray{"footer", "halo"}));
+    QVERIFY2(plan.value(QStringLiteral("tables")).toArray().contains(QJsonObject{{"table", "vat"}, {"records", 1}}),
+             qPrintable(dry.out));
+
+    const Run restore = Cli({"program", "--port", "1", "--db", first, "--all", "--tables", "vat", "--fast"});
+    QCOMPARE(restore.code, 0);
+    QVERIFY2(restore.out.contains(QStringLiteral("; header sent; footer not in the file, left as it is")), qPrintable(restore.out));
+    QCOMPARE(Cli({"backup", "--port", "1", "--out", second}).code, 0);
+    QCOMPARE(FileBytes(second), FileBytes(first));
+    h_->sim.WithState([&](SimState& s) {
+        QCOMPARE(s.footer, footer);
+        QCOMPARE(s.halo, halo);
+    });
+    // A footer written in the file goes with the rest: one line, its count and flags after the text.
+    const QByteArray written = QByteArray("Zapraszamy ponownie").leftJustified(126, ' ') + QByteArray("\x01\0\0\0", 4);
+    EditDatabase(first, [&](WorkImage& image) { image.WriteBytesAt(layout::kFooter, written); });
+    const Run withFooter = Cli({"program", "--port", "1", "--db", first, "--all"});
+    QVERIFY2(withFooter.code == 0, qPrintable(withFooter.err));
+    h_->sim.WithState([&](SimState& s) { QCOMPARE(s.footer, written); });
+    QCOMPARE(Cli({"program", "--port", "1", "--db", first, "--all", "--changed-only"}).code, 1);
 }
 
 void TestCli::refusedRecordNamed_data() {
