@@ -104,7 +104,10 @@ bool ParseFault(const QString& rule, Fault* fault, QString* error) {
     return true;
 }
 
-RegisterSimulator::RegisterSimulator() { ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK); }
+RegisterSimulator::RegisterSimulator() {
+    // Without the pipe the loop wakes only on the line and its poll time-out.
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+}
 
 RegisterSimulator::~RegisterSimulator() {
     Detach();
