@@ -38,11 +38,11 @@ struct SyncWindowDescription {
     QString registerCaption;
     QString sendCaption;
     QString copyCaption;
-    QString deleteCaption;
-    QString confirmCaption;
+    QString deleteCaption{};  // none: the window has no delete button
+    QString confirmCaption{};
     bool confirmShown = true;
     int nameWidth = 21;  // name columns in the rows
-    QList<DetailField> details;
+    QList<DetailField> details{};
     QString tickAllCaption = QStringLiteral("Zaznacz/odznacz wszystko ");
     // The heading of the list of refused records after a write.
     QString refusedHeading = QStringLiteral("Niezaprogramowane rekordy:");
