@@ -368,14 +368,7 @@ void TMenuGlowne::FormCreate() {
     connect(&s_.link, &RegisterLink::opened, this, &TMenuGlowne::RefreshStatusPanel);
     connect(&s_.link, &RegisterLink::closed, this, &TMenuGlowne::RefreshStatusPanel);
     connect(&s_.link, &RegisterLink::lost, this, &TMenuGlowne::RefreshStatusPanel);
-    QString error;
-    if (CreateDatabaseImage(s_.image, 1, s_.app.recordCurrencySymbol, &error) == 0) {
-        s_.app.databaseName = QStringLiteral("Bez nazwy");
-        s_.app.DatabaseCreated();
-    } else {
-        // The program runs without a database rather than on a half-made one.
-        s_.prompts.Message(error, QString(), PromptIcon::Error);
-    }
+    document_.CreateAtStart();
     RefreshStatusPanel();
 }
 

@@ -140,6 +140,18 @@ bool DatabaseDocument::OpenFile(const QString& path, bool* service) {
     return true;
 }
 
+bool DatabaseDocument::CreateAtStart() {
+    QString error;
+    if (CreateDatabaseImage(s_.image, 1, s_.app.recordCurrencySymbol, &error) != 0) {
+        // The program runs without a database rather than on a half-made one.
+        s_.prompts.Message(error, QString(), PromptIcon::Error);
+        return false;
+    }
+    s_.app.databaseName = QStringLiteral("Bez nazwy");
+    s_.app.DatabaseCreated();
+    return true;
+}
+
 bool DatabaseDocument::CreateNew(const QString& name, const QString& currencySymbol) {
     QString error;
     if (CreateDatabaseImage(s_.image, 1, currencySymbol, &error) != 0) {

@@ -35,6 +35,9 @@ public:
     bool SaveAsServiceDatabase();
     // A fresh image with the given name and record currency, to be saved.
     bool CreateNew(const QString& name, const QString& currencySymbol);
+    // The database the program starts on: new, "Bez nazwy", unchanged; false
+    // (the error told) when it could not be made.
+    bool CreateAtStart();
 
 private:
     // Where the database now lives, and what that file looked like then.
