@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "copy/registercopy.h"
+#include "copy/registertables.h"
 #include "exchange/csvtables.h"
 #include "history/recordsales.h"
 #include "image/imagestore.h"
@@ -144,43 +145,22 @@ std::optional<HistoryLocation> HistoryGiven(Cli& cli, const QCommandLineParser& 
     return DefaultHistoryLocation(SettingsDirectory());
 }
 
-// The tables a command can name, with what each is in every list of the core.
-struct TableName {
-    const char* name;
-    std::optional<ImageEntry> image;
-    std::optional<RegisterEntry> reg;
-    std::optional<RecordTable> record;
-    std::optional<CsvTable> csv;
-};
-const TableName kTables[] = {
-    {"goods", ImageEntry::Goods, RegisterEntry::Goods, RecordTable::Goods, CsvTable::Goods},
-    {"groups", ImageEntry::Groups, RegisterEntry::Groups, RecordTable::Groups, CsvTable::Groups},
-    {"packagings", ImageEntry::Packagings, RegisterEntry::Packagings, RecordTable::Packagings, CsvTable::Packagings},
-    {"cashiers", ImageEntry::Cashiers, RegisterEntry::Cashiers, RecordTable::Cashiers, CsvTable::Cashiers},
-    {"discounts", ImageEntry::Discounts, RegisterEntry::Discounts, RecordTable::Discounts, CsvTable::Discounts},
-    {"payment-forms", ImageEntry::PaymentForms, RegisterEntry::PaymentForms, RecordTable::PaymentForms,
-     CsvTable::PaymentForms},
-    {"currencies", ImageEntry::Currencies, RegisterEntry::Currencies, RecordTable::Currencies, CsvTable::Currencies},
-    {"vat", ImageEntry::Vat, RegisterEntry::Vat, std::nullopt, std::nullopt},
-    {"quick-keys", ImageEntry::QuickKeys, std::nullopt, std::nullopt, std::nullopt},
-};
-
 template <typename Has>
 QStringList TableNames(Has has) {
     QStringList names;
-    for (const TableName& t : kTables)
+    for (const RegisterTable& t : RegisterTables())
         if (has(t)) names << QString::fromLatin1(t.name);
     return names;
 }
 
 // The tables of --tables (comma-separated, or repeated): those `has` allows.
 template <typename Has>
-std::optional<QList<const TableName*>> NamedTables(Cli& cli, const QCommandLineParser& parser, Has has) {
-    QList<const TableName*> out;
+std::optional<QList<const RegisterTable*>> NamedTables(Cli& cli, const QCommandLineParser& parser, Has has) {
+    QList<const RegisterTable*> out;
     for (const QString& value : parser.values(QStringLiteral("tables"))) {
         for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const TableName* found = nullptr;
-            for (const TableName& t : kTables)
+            const RegisterTable* found = nullptr;
+            for (const RegisterTable& t : RegisterTables())
                 if (part.trimmed() == QLatin1String(t.name) && has(t)) found = &t;
             if (!found) {
                 cli.Error(QStringLiteral("--tables: no table '") + part.trimmed() + QStringLiteral("' here; one of ") +
@@ -193,21 +173,8 @@ std::optional<QList<const TableName*>> NamedTables(Cli& cli, const QCommandLineP
     return out;
 }
 
-// A table as --tables names it, whichever list of the core names it: the tool
-// speaks of its tables one way, in its results, its JSON and its messages.
-QString ToolTableName(const QString& listName) {
-    for (const TableName& t : kTables) {
-        if ((t.image && ImageEntryNames()[int(*t.image)] == listName) ||
-            (t.reg && RegisterEntryNames()[int(*t.reg)] == listName))
-            return QString::fromLatin1(t.name);
-    }
-    if (listName == QStringLiteral("Nagłówek paragonu")) return QStringLiteral("header");
-    if (listName == QStringLiteral("Jednostki towarowe")) return QStringLiteral("units");
-    return listName;
-}
-
-const TableName* CsvTableNamed(const QString& name) {
-    for (const TableName& t : kTables)
+const RegisterTable* CsvTableNamed(const QString& name) {
+    for (const RegisterTable& t : RegisterTables())
         if (t.csv && name == QLatin1String(t.name)) return &t;
     return nullptr;
 }
@@ -463,7 +430,7 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
 
 int CommandBackup(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
-    const QString names = TableNames([](const TableName& t) { return t.reg.has_value(); }).join(QStringLiteral(", "));
+    const QString names = TableNames([](const RegisterTable& t) { return t.reg.has_value(); }).join(QStringLiteral(", "));
     const QByteArray tablesHelp =
         (QStringLiteral("The tables to copy, comma-separated (default: all): ") + names +
          QStringLiteral(". Goods need vat, packagings and groups. The receipt header and the quick keys always come."))
@@ -481,10 +448,10 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
         return *e;
     const std::optional<QString> chosen = OutputPath(cli, parser, "out", "out-dir", "backup", QStringLiteral(".zkf"));
     if (!chosen) return ExitWrongUse;
-    const auto tables = NamedTables(cli, parser, [](const TableName& t) { return t.reg.has_value(); });
+    const auto tables = NamedTables(cli, parser, [](const RegisterTable& t) { return t.reg.has_value(); });
     if (!tables) return ExitWrongUse;
     QList<bool> ticks(kRegisterEntries, tables->isEmpty());
-    for (const TableName* t : *tables) ticks[int(*t->reg)] = true;
+    for (const RegisterTable* t : *tables) ticks[int(*t->reg)] = true;
     if (GoodsLackTheirTables(ticks)) {
         // The program's own warning, then what to do here.
         cli.prompts.Message(QStringLiteral("Baza towarów jest powiązana z bazą stawek PTU, opakowań oraz grup towarowych."),
@@ -502,17 +469,17 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
     }
     if (auto e = cli.Connect()) return *e;
     const FromRegisterOutcome out = CopyRegisterToImage(cli.link, cli.image, ticks, [&](const CopyProgress& p) {
-        cli.Progress(QStringLiteral("%1 records read, now %2").arg(p.done).arg(ToolTableName(p.table)));
+        cli.Progress(QStringLiteral("%1 records read, now %2").arg(p.done).arg(p.name));
     });
     if (out.failed || out.cancelled) return Unfinished(cli, QStringLiteral("backup (no file written)"));
     if (auto e = SaveDatabase(cli, path, parser.isSet(QStringLiteral("force")))) return *e;
     QJsonArray read;
     QString text;
     for (const TableRead& t : out.tables) {
-        read.append(QJsonObject{{QStringLiteral("table"), ToolTableName(t.table)},
+        read.append(QJsonObject{{QStringLiteral("table"), t.name},
                                 {QStringLiteral("records"), t.records},
                                 {QStringLiteral("complete"), t.complete}});
-        text += QStringLiteral("%1: %2 records\n").arg(ToolTableName(t.table)).arg(t.records);
+        text += QStringLiteral("%1: %2 records\n").arg(t.name).arg(t.records);
     }
     cli.Result(text + QStringLiteral("written to ") + path,
                QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("tables"), read}});
@@ -535,7 +502,7 @@ QString RefusedLine(const QString& table, int number, const QString& name, int c
 
 // The member's table name.
 QString EntryName(RecordTable table) {
-    for (const TableName& t : kTables)
+    for (const RegisterTable& t : RegisterTables())
         if (t.record == table) return QString::fromLatin1(t.name);
     return QString();
 }
@@ -639,7 +606,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
     const QByteArray tablesHelp =
         (QStringLiteral("The tables to send, comma-separated: ") +
-         TableNames([](const TableName& t) { return t.image.has_value(); }).join(QStringLiteral(", ")) +
+         TableNames([](const RegisterTable& t) { return t.image.has_value(); }).join(QStringLiteral(", ")) +
          QStringLiteral(". Default: every table but the VAT rates, which go only when named. With --changed-only: "
                         "the numbered tables only (not vat, not quick-keys)."))
             .toUtf8();
@@ -669,7 +636,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
         cli.Error(QStringLiteral("--all sends every record, --changed-only those that differ: give one of them."));
         return ExitWrongUse;
     }
-    const auto tables = NamedTables(cli, parser, [&](const TableName& t) {
+    const auto tables = NamedTables(cli, parser, [&](const RegisterTable& t) {
         return changedOnly ? t.record.has_value() : t.image.has_value();
     });
     if (!tables) return ExitWrongUse;
@@ -684,7 +651,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
         for (RecordTable id : {RecordTable::Packagings, RecordTable::Groups, RecordTable::Goods, RecordTable::Discounts,
                                RecordTable::Cashiers, RecordTable::PaymentForms, RecordTable::Currencies}) {
             bool named = tables->isEmpty();
-            for (const TableName* t : *tables) named = named || t->record == id;
+            for (const RegisterTable* t : *tables) named = named || t->record == id;
             if (named) order << id;
         }
         return ProgramChanged(cli, order, parser.isSet(QStringLiteral("fast")), dryRun);
@@ -693,7 +660,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     QList<bool> ticks(kImageEntries, false);
     for (int e = 0; e < kImageEntries; ++e)
         ticks[e] = (whole || tables->isEmpty()) && ImageEntrySendable(ImageEntry(e)) && ImageEntry(e) != ImageEntry::Vat;
-    for (const TableName* t : *tables) ticks[int(*t->image)] = true;
+    for (const RegisterTable* t : *tables) ticks[int(*t->image)] = true;
     QList<const WholeText*> texts, leftAlone;
     for (const WholeText& t : kWholeTexts)
         if (whole) (HeldByTheFile(cli.image, t) ? texts : leftAlone) << &t;
@@ -705,7 +672,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
             if (!ticks[e]) continue;
             QList<bool> one(kImageEntries, false);
             one[e] = true;
-            const QString name = ToolTableName(ImageEntryNames()[e]);
+            const QString name = RegisterTableName(ImageEntry(e));
             const int records = RecordsToSend(cli.image, one);
             planned.append(QJsonObject{{QStringLiteral("table"), name}, {QStringLiteral("records"), records}});
             text += QStringLiteral("%1: %2 records\n").arg(name).arg(records);
@@ -725,14 +692,14 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
         return ExitDone;
     }
     const ToRegisterOutcome out = CopyImageToRegister(cli.link, cli.image, ticks, [&](const CopyProgress& p) {
-        cli.Progress(QStringLiteral("%1: %2/%3").arg(ToolTableName(p.table)).arg(p.done).arg(p.total));
+        cli.Progress(QStringLiteral("%1: %2/%3").arg(p.name).arg(p.done).arg(p.total));
     });
     QJsonArray refused;
     for (const RefusedRecord& r : out.refusedRecords) {
         cli.registerError = r.errorCode;
-        const QString entry = ToolTableName(ImageEntryNames()[int(r.entry)]);
+        const QString entry = RegisterTableName(r.entry);
         QString name;
-        for (const TableName& t : kTables)
+        for (const RegisterTable& t : RegisterTables())
             if (t.image == r.entry && t.record) name = StoredRecordName(cli.image, SyncMemberOf(*t.record), r.number);
         cli.prompts.Message(RefusedLine(entry, r.number, name, r.errorCode), {}, PromptIcon::Error);
         refused.append(RefusedJson(entry, r.number, name, r.errorCode));
@@ -772,10 +739,10 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
 namespace {
 
 std::optional<int> CsvOptions(Cli& cli, QCommandLineParser& parser, const char* command, const char* description,
-                              const Options& own, const QStringList& arguments, const TableName*& table) {
+                              const Options& own, const QStringList& arguments, const RegisterTable*& table) {
     const QByteArray tableHelp =
         (QStringLiteral("The table: ") +
-         TableNames([](const TableName& t) { return t.csv.has_value(); }).join(QStringLiteral(", ")) + QLatin1Char('.'))
+         TableNames([](const RegisterTable& t) { return t.csv.has_value(); }).join(QStringLiteral(", ")) + QLatin1Char('.'))
             .toUtf8();
     Options options{Valued("db", "The database file.", "file"), Valued("table", tableHelp.constData(), "name"),
                     Valued("csv", "The CSV file.", "file")};
@@ -789,7 +756,7 @@ std::optional<int> CsvOptions(Cli& cli, QCommandLineParser& parser, const char* 
     if (!table) {
         cli.Error(QStringLiteral("--table: no table '") + parser.value(QStringLiteral("table")) +
                   QStringLiteral("'; one of ") +
-                  TableNames([](const TableName& t) { return t.csv.has_value(); }).join(QStringLiteral(", ")) +
+                  TableNames([](const RegisterTable& t) { return t.csv.has_value(); }).join(QStringLiteral(", ")) +
                   QLatin1Char('.'));
         return ExitWrongUse;
     }
@@ -800,7 +767,7 @@ std::optional<int> CsvOptions(Cli& cli, QCommandLineParser& parser, const char* 
 
 int CommandImport(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
-    const TableName* table = nullptr;
+    const RegisterTable* table = nullptr;
     if (auto e = CsvOptions(cli, parser, "import",
                             "Reads a CSV file (Windows-1250 or UTF-8) into one table of a database file. The whole "
                             "file is checked first: one line that does not convert and nothing is written. The "
@@ -845,7 +812,7 @@ int CommandImport(Cli& cli, const QStringList& arguments) {
 
 int CommandExport(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
-    const TableName* table = nullptr;
+    const RegisterTable* table = nullptr;
     if (auto e = CsvOptions(cli, parser, "export",
                             "Writes one table of a database file as CSV, in Windows-1250 as the register's own "
                             "programs write it (or UTF-8 with --utf8), the whole file or nothing.",

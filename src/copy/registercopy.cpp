@@ -1,6 +1,7 @@
 #include "copy/registercopy.h"
 
 #include "common/clock.h"
+#include "copy/registertables.h"
 #include "goods/goodstable.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
@@ -114,6 +115,7 @@ ToRegisterOutcome CopyImageToRegister(RegisterLink& link, WorkImage& image, cons
     for (const SendStep& step : kSendOrder) {
         if (!Ticked(ticks, step.entry)) continue;
         p.table = names[int(step.entry)];
+        p.name = RegisterTableName(step.entry);
         if (progress) progress(p);
         switch (step.kind) {
             case SendKind::VatTable: {
@@ -154,6 +156,7 @@ namespace {
 struct ReadStep {
     int entry;  // RegisterEntry, or -1 for what every copy reads
     QString table;
+    QString name;
     SeriesRequest request;
     std::function<bool(WorkImage&, const QByteArray&, QStringList& units)> store;
 };
@@ -164,13 +167,13 @@ QList<ReadStep> ReadOrder() {
     // Each table through its synchronization member's copy.
     auto table = [&](RegisterEntry e, RecordTable id) {
         const SyncMember& m = SyncMemberOf(id);
-        return ReadStep{int(e), name(e), SeriesRequest{m.command, m.replyLength},
+        return ReadStep{int(e), name(e), RegisterTableName(e), SeriesRequest{m.command, m.replyLength},
                         [&m](WorkImage& image, const QByteArray& record, QStringList&) {
                             return StoreInPc(image, m, record);
                         }};
     };
     return {
-        {int(RegisterEntry::Vat), name(RegisterEntry::Vat), SeriesRequest{'P', 30},
+        {int(RegisterEntry::Vat), name(RegisterEntry::Vat), RegisterTableName(RegisterEntry::Vat), SeriesRequest{'P', 30},
          [](WorkImage& image, const QByteArray& r, QStringList&) {
              return image.WriteBytesAt(layout::kVatTable, r.left(layout::kVatTableSize));
          }},
@@ -181,16 +184,16 @@ QList<ReadStep> ReadOrder() {
         table(RegisterEntry::Cashiers, RecordTable::Cashiers),
         table(RegisterEntry::PaymentForms, RecordTable::PaymentForms),
         table(RegisterEntry::Currencies, RecordTable::Currencies),
-        {-1, QStringLiteral("Nagłówek paragonu"), SeriesRequest{'N', 268, kSingleFrame},
+        {-1, QStringLiteral("Nagłówek paragonu"), QStringLiteral("header"), SeriesRequest{'N', 268, kSingleFrame},
          [](WorkImage& image, const QByteArray& r, QStringList&) {
              return image.WriteBytesAt(layout::kHeader, r.left(layout::kHeaderSize));
          }},
-        {-1, QStringLiteral("Jednostki towarowe"), SeriesRequest{'J', 18, kSingleFrame},
+        {-1, QStringLiteral("Jednostki towarowe"), QStringLiteral("units"), SeriesRequest{'J', 18, kSingleFrame},
          [](WorkImage&, const QByteArray& r, QStringList& units) {
              units = GoodsUnitsFromReply(r);
              return true;
          }},
-        {-1, QStringLiteral("Baza klawiszy szybkich"), SeriesRequest{'S', 43},
+        {-1, QStringLiteral("Baza klawiszy szybkich"), RegisterTableName(ImageEntry::QuickKeys), SeriesRequest{'S', 43},
          [](WorkImage& image, const QByteArray& r, QStringList&) {
              const int c = uint8_t(r.at(layout::quickkey::kCashier));
              const int k = uint8_t(r.at(layout::quickkey::kKey));
@@ -233,8 +236,8 @@ FromRegisterOutcome CopyRegisterToImage(RegisterLink& link, WorkImage& image, co
     int done = 0;
     for (const ReadStep& step : ReadOrder()) {
         if (step.entry >= 0 && !Ticked(ticks, step.entry)) continue;
-        TableRead read{step.table, 0, false};
-        CopyProgress p{done, 0, step.table};
+        TableRead read{step.table, step.name, 0, false};
+        CopyProgress p{done, 0, step.table, step.name};
         if (progress) progress(p);
         SeriesRequest request = step.request;
         request.announceEmpty = false;  // an empty table is a table with no records, not a fault

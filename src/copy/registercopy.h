@@ -23,6 +23,7 @@ struct CopyProgress {
     int done = 0;       // records sent (or read)
     int total = 0;      // records to send; 0 when not known beforehand
     QString table;      // the list entry of the table in hand
+    QString name{};     // its name on the command line ("goods", "header")
 };
 
 // A record the register answered with an error code: its list entry, its
@@ -65,6 +66,7 @@ void TickGoodsTables(QList<bool>& ticks);
 
 struct TableRead {
     QString table;
+    QString name;            // its name on the command line
     int records = 0;
     bool complete = false;   // the register said it was the last record, or the table is empty
 };
