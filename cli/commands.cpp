@@ -127,14 +127,15 @@ QCommandLineOption HistoryOption() {
 std::optional<HistoryLocation> HistoryGiven(Cli& cli, const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("history"))) {
         const HistoryLocation where = HistoryLocationFrom(parser.value(QStringLiteral("history")));
-        if (where.IsPostgres() && !ParsePostgresUrl(where.postgresUrl).password.isEmpty()) {
+        if (!where.IsPostgres()) return where;
+        const PostgresAddress address = ParsePostgresUrl(where.postgresUrl);
+        if (!address.password.isEmpty()) {
             cli.Error(QStringLiteral("--history: no password on the command line (every user sees it in ps); keep it "
                                      "in ~/.pgpass or the file PGPASSFILE names, or in PGPASSWORD for a service."));
             return std::nullopt;
         }
-        if (where.IsPostgres() && !ParsePostgresUrl(where.postgresUrl).unusable.isEmpty()) {
-            cli.Error(QStringLiteral("--history: no parameter ") +
-                      ParsePostgresUrl(where.postgresUrl).unusable.join(QStringLiteral(", ")) +
+        if (!address.unusable.isEmpty()) {
+            cli.Error(QStringLiteral("--history: no parameter ") + address.unusable.join(QStringLiteral(", ")) +
                       QStringLiteral(" here (nor a value with ';'); the address takes host, ") +
                       PostgresUrlParameters().join(QStringLiteral(", ")) + QLatin1Char('.'));
             return std::nullopt;
@@ -580,24 +581,21 @@ struct WholeText {
     const char* name;
     int offset;
     int size;
+    bool always;   // a backup holds it: sent whatever it holds
+    bool drain;    // as its editor sends it: stale input drained first
+    Frame (*frame)(const QByteArray& bytes);
 };
 const WholeText kWholeTexts[] = {
-    {"header", layout::kHeader, layout::kHeaderSize},
-    {"footer", layout::kFooter, layout::kFooterSize},
-    {"halo", layout::kHalo + 4, 4 * (layout::kHaloEntries - 1)},
+    {"header", layout::kHeader, layout::kHeaderSize, true, true, [](const QByteArray& b) { return HeaderFrame(b); }},
+    {"footer", layout::kFooter, layout::kFooterSize, false, true, [](const QByteArray& b) { return FooterFrame(b, 0); }},
+    {"halo", layout::kHalo + 4, 4 * (layout::kHaloEntries - 1), false, false,
+     [](const QByteArray& b) { return HaloFrame(b); }},
 };
 
 bool HeldByTheFile(WorkImage& image, const WholeText& t) {
-    if (QLatin1String(t.name) == QLatin1String("header")) return true;
+    if (t.always) return true;
     static const QByteArray fresh = NewImageBytes(QStringLiteral("PLN"));
     return image.ReadBytesAt(t.offset, t.size) != fresh.mid(t.offset, t.size);
-}
-
-Frame WholeTextFrame(WorkImage& image, const WholeText& t) {
-    const QByteArray bytes = image.ReadBytesAt(t.offset, t.size);
-    if (QLatin1String(t.name) == QLatin1String("header")) return HeaderFrame(bytes);
-    if (QLatin1String(t.name) == QLatin1String("footer")) return FooterFrame(bytes, 0);
-    return HaloFrame(bytes);
 }
 
 }  // namespace
@@ -713,9 +711,8 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     int code = out.refused > 0 ? ExitRefused : ExitDone;
     QJsonArray sentTexts, kept;
     for (const WholeText* t : texts) {
-        // Sent as their editors send them: the header and footer acknowledged, the HALO table too.
-        const Exchange how{QLatin1String(t->name) != QLatin1String("halo"), true, AckStyle::Plain, 0, 800, {}};
-        const Answer a = Transact(cli.link, WholeTextFrame(cli.image, *t), how);
+        const Exchange how{t->drain, true, AckStyle::Plain, 0, 800, {}};
+        const Answer a = Transact(cli.link, t->frame(cli.image.ReadBytesAt(t->offset, t->size)), how);
         const int e = AnswerExit(cli, a);
         if (e != ExitDone) {
             cli.Result(text, result);

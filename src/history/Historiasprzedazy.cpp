@@ -114,16 +114,12 @@ THistoriaSprzedazy::THistoriaSprzedazy(Services& services, QWidget* parent) : TF
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     outer->addWidget(PageControl1, 1);
-    Grid1 = Named(new QTableWidget(0, 7, PageControl1), "Grid1");
-    Grid1->setHorizontalHeaderLabels({QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Grupa"),
-                                      QStringLiteral("PTU"), QStringLiteral("Ilość"), QStringLiteral("Wartość"),
-                                      QStringLiteral("Kasa")});
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->verticalHeader()->hide();
+    Grid1 = ListGrid("Grid1",
+                     {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Grupa"), QStringLiteral("PTU"),
+                      QStringLiteral("Ilość"), QStringLiteral("Wartość"), QStringLiteral("Kasa")},
+                     QStringLiteral("Sprzedaż towarów w okresie"), PageControl1);
     Grid1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);  // by number until a heading is clicked
     Grid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    Grid1->setAccessibleName(QStringLiteral("Sprzedaż towarów w okresie"));
     PageControl1->addTab(Grid1, QStringLiteral("Towary"));
     auto chartView = [this](const char* name, const QString& title) {
         auto* view = Named(new QChartView(new QChart, PageControl1), name);

@@ -38,15 +38,11 @@ TDziennikTransmisji::TDziennikTransmisji(Services& services, QWidget* parent) : 
     top->addWidget(Button1);
     top->addStretch();
 
-    Grid1 = Named(new QTableWidget(0, 8, this), "Grid1");
-    Grid1->setHorizontalHeaderLabels({QStringLiteral("Czas"), QStringLiteral("Port"), QStringLiteral("Adres"),
-                                      QStringLiteral("Polecenie"), QStringLiteral("Rekord"), QStringLiteral("Wynik"),
-                                      QStringLiteral("Błąd"), QStringLiteral("Przebieg")});
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->verticalHeader()->hide();
+    Grid1 = ListGrid("Grid1",
+                     {QStringLiteral("Czas"), QStringLiteral("Port"), QStringLiteral("Adres"), QStringLiteral("Polecenie"),
+                      QStringLiteral("Rekord"), QStringLiteral("Wynik"), QStringLiteral("Błąd"), QStringLiteral("Przebieg")},
+                     QStringLiteral("Wpisy dziennika"));
     Grid1->horizontalHeader()->setStretchLastSection(true);
-    Grid1->setAccessibleName(QStringLiteral("Wpisy dziennika"));
     outer->addWidget(Grid1, 1);
     Label1 = Named(new QLabel(this), "Label1");
     outer->addWidget(Label1);

@@ -82,16 +82,13 @@ TKasy::TKasy(Services& services, QWidget* parent) : TForm(services, parent) {
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(HeadingLabel(QStringLiteral("Kasy sklepu")));
 
-    Grid1 = Named(new QTableWidget(0, 7, this), "Grid1");
-    Grid1->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Port"), QStringLiteral("Adres"),
-                                      QStringLiteral("Prędkość"), QStringLiteral("Ostatnie pobranie sprzedaży"),
-                                      QStringLiteral("Ostatnia kopia"), QStringLiteral("Ostatni błąd")});
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1 = ListGrid("Grid1",
+                     {QStringLiteral("Nazwa"), QStringLiteral("Port"), QStringLiteral("Adres"), QStringLiteral("Prędkość"),
+                      QStringLiteral("Ostatnie pobranie sprzedaży"), QStringLiteral("Ostatnia kopia"),
+                      QStringLiteral("Ostatni błąd")},
+                     QStringLiteral("Kasy"));
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid1->verticalHeader()->hide();
     Grid1->horizontalHeader()->setStretchLastSection(true);
-    Grid1->setAccessibleName(QStringLiteral("Kasy"));
     outer->addWidget(Grid1, 1);
 
     auto* form = new QFormLayout;
