@@ -56,6 +56,16 @@ bool PolishLess(const QString& a, const QString& b) {
     return collator.compare(a, b) < 0;
 }
 
+QCollatorSortKey PolishSortKey(const QString& text) {
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Polish, QLocale::Poland)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator.sortKey(text);
+}
+
 QString CountOf(qint64 n, const char* one, const char* few, const char* many) {
     const qint64 tens = n % 100, units = n % 10;
     const char* noun = n == 1                                               ? one

@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "common/clock.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
+#include "common/Recordsview.h"
 #include "common/text.h"
 #include "goods/Edycjatowaru.h"
 #include "goods/goodstable.h"
@@ -42,8 +43,6 @@ using namespace layout;
 
 namespace {
 
-const QStringList kColumns = {"Nr", "Nazwa", "VAT", "Cena", "Kod kreskowy", "Grupa",
-                              "Tandem", "Cena sztywna", "Sprz. na sztuki", "HALO", "Jedn."};
 const int kWidths[] = {39, 211, 45, 72, 102, 97, 74, 67, 77, 42, 32};
 
 QStringList Letters() { return {"A", "B", "C", "D", "E", "F", "G"}; }
@@ -150,8 +149,11 @@ TProgramowanieTowarow::TProgramowanieTowarow(Services& services, QWidget* parent
     top->addWidget(Label14);
     top->addWidget(ProgressBar1);
     panel->addLayout(top);
-    StringGrid1 = Named(new QTableWidget(1, kColumns.size(), Panel1), "StringGrid1");
-    StringGrid1->setHorizontalHeaderLabels(kColumns);
+    goodsModel = new RecordsModel(GoodsGrid(s_.image), this);
+    goodsView = new RecordsFilter(*goodsModel, GoodsRowMatches, this);
+    StringGrid1 = Named(new QTableView(Panel1), "StringGrid1");
+    StringGrid1->setModel(goodsView);
+    const QStringList& headings = goodsModel->Columns();
     QFont gridFont = StringGrid1->font();
     gridFont.setPointSize(8);
     StringGrid1->setFont(gridFont);
@@ -160,8 +162,8 @@ TProgramowanieTowarow::TProgramowanieTowarow(Services& services, QWidget* parent
     // for a heading, a barcode or "Brak".
     const QFontMetrics fm(gridFont);
     int total = 0;
-    for (int c = 0; c < kColumns.size(); ++c) {
-        int width = qMax(kWidths[c], fm.horizontalAdvance(kColumns[c]) + 16);
+    for (int c = 0; c < headings.size(); ++c) {
+        int width = qMax(kWidths[c], fm.horizontalAdvance(headings[c]) + 16);
         if (c == 4) width = qMax(width, fm.horizontalAdvance(QStringLiteral("0000000000000")) + 12);
         width = qMax(width, fm.horizontalAdvance(QStringLiteral("Brak")) + 12);
         StringGrid1->setColumnWidth(c, width);
@@ -231,19 +233,13 @@ TProgramowanieTowarow::TProgramowanieTowarow(Services& services, QWidget* parent
     connect(BitBtnAnuluj, &QPushButton::clicked, this, [this] { s_.link.RequestCancel(); });
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::close);
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { ConfirmGoodsEntry = on; });
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TProgramowanieTowarow::StringGrid1DblClick);
+    connect(StringGrid1, &QTableView::doubleClicked, this, &TProgramowanieTowarow::StringGrid1DblClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TProgramowanieTowarow::BitBtn1Click);
     // Typing finds: the grid keeps the goods whose number, name or barcode match.
     connect(Edit6, &QLineEdit::textChanged, this, &TProgramowanieTowarow::ApplyFilter);
     // A click on a column heading sorts by it; a second click turns the order.
     StringGrid1->horizontalHeader()->setSortIndicatorShown(true);
-    StringGrid1->horizontalHeader()->setSectionsClickable(true);
-    connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        sortDescending_ = column == sortColumn_ && !sortDescending_;
-        sortColumn_ = column;
-        StringGrid1->horizontalHeader()->setSortIndicator(column, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
-        RebuildGoodsGrid();
-    });
+    SortOnHeadingClick(StringGrid1, goodsView);
     connect(BitBtn5, &QPushButton::clicked, this, &TProgramowanieTowarow::BitBtn5Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TProgramowanieTowarow::BitBtn3Click);
     connect(ButtonCofnij, &QPushButton::clicked, this, [this] {
@@ -293,19 +289,10 @@ void TProgramowanieTowarow::FillLists() {
 }
 
 void TProgramowanieTowarow::RebuildGoodsGrid() {
-    const QList<int> goods = OccupiedGoods(s_.image);
-    QList<QStringList> rows;
-    rows.reserve(goods.size());
-    for (int n : goods) rows << GoodsGridRow(s_.image, n);
-    SortGoodsRows(rows, sortColumn_, sortDescending_);
-    StringGrid1->setUpdatesEnabled(false);
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(goods.size() + 1);  // and one empty last row
-    for (int row = 0; row < rows.size(); ++row)
-        for (int c = 0; c < rows[row].size(); ++c) StringGrid1->setItem(row, c, new QTableWidgetItem(rows[row][c]));
+    goodsView->SetColumnSearch(1, {});
+    ReloadKeepingPlace(StringGrid1, *goodsModel);
     ApplyFilter();
-    StringGrid1->setUpdatesEnabled(true);
-    const int free = kGoods.count - int(goods.size());
+    const int free = kGoods.count - goodsModel->Records();
     Label14->setText(QString::number(free) + QStringLiteral("/2000"));
     ProgressBar1->setValue(free);
 }
@@ -419,10 +406,7 @@ bool TProgramowanieTowarow::AddGoodsRecord() {
 }
 
 int TProgramowanieTowarow::SelectedNumber() const {
-    const int row = StringGrid1->currentRow();
-    if (row < 0) return 0;
-    const QTableWidgetItem* item = StringGrid1->item(row, 0);
-    return item ? int(ParseInteger(item->text()).value_or(0)) : 0;
+    return goodsView->Number(StringGrid1->currentIndex().row());
 }
 
 void TProgramowanieTowarow::ShowSendAnswer(const Answer& answer, bool sayAccepted) {
@@ -438,10 +422,10 @@ void TProgramowanieTowarow::ShowSendAnswer(const Answer& answer, bool sayAccepte
 }
 
 void TProgramowanieTowarow::StringGrid1DblClick() {
-    const int row = StringGrid1->currentRow();
+    const int row = StringGrid1->currentIndex().row();
     const int n = SelectedNumber();
     if (n <= 0) return;
-    auto cell = [&](int c) { return StringGrid1->item(row, c) ? StringGrid1->item(row, c)->text() : QString(); };
+    auto cell = [&](int c) { return goodsView->index(row, c).data().toString(); };
     Edit4->setText(cell(0));
     Edit5->setText(cell(1));
     Edit1->setText(cell(3));
@@ -458,44 +442,26 @@ void TProgramowanieTowarow::StringGrid1DblClick() {
 }
 
 void TProgramowanieTowarow::ApplyFilter() {
-    const QString text = Edit6->text();
-    for (int row = 0; row < StringGrid1->rowCount(); ++row) {
-        QStringList cells;
-        for (int c : {0, 1, 2, 3, 4}) cells << (StringGrid1->item(row, c) ? StringGrid1->item(row, c)->text() : QString());
-        StringGrid1->setRowHidden(row, !GoodsRowMatches(cells, text));
-    }
+    goodsView->SetFindText(Edit6->text());
 }
 
 void TProgramowanieTowarow::BitBtn1Click() {
     RebuildGoodsGrid();
-    const QString text = Edit6->text();
-    if (text.isEmpty()) return;
-    const QString wanted = text.toUpper();
-    QList<QStringList> kept;
-    for (int row = 0; row < StringGrid1->rowCount(); ++row) {
-        const QTableWidgetItem* name = StringGrid1->item(row, 1);
-        if (!name || !name->text().toUpper().contains(wanted)) continue;
-        QStringList cells;
-        for (int c = 0; c < StringGrid1->columnCount(); ++c) cells << StringGrid1->item(row, c)->text();
-        kept << cells;
-    }
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(kept.isEmpty() ? 1 : kept.size());
-    for (int row = 0; row < kept.size(); ++row)
-        for (int c = 0; c < kept[row].size(); ++c) StringGrid1->setItem(row, c, new QTableWidgetItem(kept[row][c]));
-    ApplyFilter();
+    // The search button keeps the goods whose name holds the text, until the
+    // grid is built again.
+    goodsView->SetColumnSearch(1, Edit6->text());
 }
 
 void TProgramowanieTowarow::BitBtn5Click() {
-    const int row = StringGrid1->currentRow();
+    const int row = StringGrid1->currentIndex().row();
     const int n = SelectedNumber();
     if (n <= 0 || !editDialog_) return;
     editDialog_->Edit(n);
-    StringGrid1->selectRow(qMin(row, StringGrid1->rowCount() - 1));
+    StringGrid1->selectRow(qMin(row, goodsView->rowCount() - 1));
 }
 
 void TProgramowanieTowarow::BitBtn3Click() {
-    const int row = StringGrid1->currentRow();
+    const int row = StringGrid1->currentIndex().row();
     const int n = SelectedNumber();
     if (n <= 0) return;
     // Asked first; "Cofnij usunięcie" takes it back (quick keys too) until the next save.
@@ -512,9 +478,9 @@ void TProgramowanieTowarow::BitBtn3Click() {
         RebuildGoodsGrid();
     }
     ProposeNextGoodsNumber();
-    const int rows = StringGrid1->rowCount();
-    if (rows <= 1) return;  // only the empty row is left
-    StringGrid1->selectRow(row >= rows - 1 ? rows - 2 : row);
+    const int rows = goodsView->RecordRows();
+    if (rows == 0) return;  // only the empty row is left
+    StringGrid1->selectRow(qMin(row, rows - 1));
 }
 
 void TProgramowanieTowarow::BitBtn2Click() {

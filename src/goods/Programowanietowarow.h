@@ -15,8 +15,10 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class TEdycjaTowaru;
+class RecordsFilter;
+class RecordsModel;
 
 class TProgramowanieTowarow : public TForm {
     Q_OBJECT
@@ -47,7 +49,9 @@ public:
     QLabel* Label12;
     QLabel* Label14;
     QProgressBar* ProgressBar1;
-    QTableWidget* StringGrid1;
+    QTableView* StringGrid1;
+    RecordsModel* goodsModel;
+    RecordsFilter* goodsView;  // what the grid shows of goodsModel, and in which order
     QLineEdit* Edit6;
     QPushButton* BitBtn1;
     QPushButton* BitBtn5;
@@ -72,7 +76,7 @@ public:
     bool AddGoodsRecord();
     void StringGrid1DblClick();
     void BitBtn1Click();  // search
-    // Hides the rows the search field does not match.
+    // Keeps the rows the search field matches.
     void ApplyFilter();
     void BitBtn5Click();   // edit
     void BitBtn3Click();   // delete
@@ -98,6 +102,4 @@ private:
     QList<GoodsListRow> printRows_;
     bool downloading_ = false;
     DeletionUndo undo_;
-    int sortColumn_ = -1;  // slot order until a heading is clicked
-    bool sortDescending_ = false;
 };

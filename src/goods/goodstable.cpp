@@ -1,6 +1,5 @@
 #include "goods/goodstable.h"
 
-#include <QCollator>
 #include <algorithm>
 
 #include "common/numbers.h"
@@ -71,6 +70,18 @@ QStringList GoodsGridRow(WorkImage& image, int number) {
             orNone(g.unit)};
 }
 
+RecordsModel::Description GoodsGrid(WorkImage& image) {
+    return {{"Nr", "Nazwa", "VAT", "Cena", "Kod kreskowy", "Grupa", "Tandem", "Cena sztywna", "Sprz. na sztuki", "HALO",
+             "Jedn."},
+            [&image] {
+                QList<RecordRow> rows;
+                for (int n : OccupiedGoods(image)) rows.append({n, GoodsGridRow(image, n)});
+                return rows;
+            },
+            {0, 3},
+            1};
+}
+
 int NextFreeGoodsNumber(WorkImage& image, int current) {
     for (int n = qMax(current + 1, 1); n <= kGoods.count; ++n)
         if (image.ReadWordAt(kGoods.Offset(n)) == 0) return n;
@@ -115,39 +126,6 @@ QList<GoodsChoice> GoodsChoiceLines(WorkImage& image) {
                                     QLatin1Char(' ') + QLatin1Char(p[goods::kVat])};
     }
     return lines;
-}
-
-void SortGoodsRows(QList<QStringList>& rows, int column, bool descending) {
-    if (column < 0) return;
-    auto value = [column](const QStringList& r) {
-        const QString cell = r.value(column);
-        if (column == 0) return double(ParseInteger(cell).value_or(0));
-        return QString(cell).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    };
-    if (column == 0 || column == 3) {
-        std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& a, const QStringList& b) {
-            return descending ? value(b) < value(a) : value(a) < value(b);
-        });
-        return;
-    }
-    // Sort keys once per row: 2000 names sort at once.
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Polish, QLocale::Poland)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(true);
-        return c;
-    }();
-    QList<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) keys.append({collator.sortKey(rows[i].value(column)), i});
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        const int c = a.first.compare(b.first);
-        return descending ? c > 0 : c < 0;
-    });
-    QList<QStringList> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& k : keys) sorted.append(rows[k.second]);
-    rows = sorted;
 }
 
 bool GoodsRowMatches(const QStringList& row, const QString& text) {

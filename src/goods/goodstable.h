@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "common/recordsmodel.h"
+
 class WorkImage;
 
 // The normalised name used to find duplicates: Polish lower-case letters raised,
@@ -28,9 +30,10 @@ QStringList PackagingEntries(WorkImage& image, const QString& separator);
 // "n name" for cashiers 1-10; the number alone for an empty slot.
 QStringList CashierEntries(WorkImage& image);
 
-// The goods grid's rows (GoodsGridRow) in the order of one column: the number
-// and the price by value, the name in Polish order, the others as text.
-void SortGoodsRows(QList<QStringList>& rows, int column, bool descending);
+// The goods editor's grid: a row of GoodsGridRow per goods in slot order and an
+// empty row last; numbers and prices sort by value.
+RecordsModel::Description GoodsGrid(WorkImage& image);
+
 // A row the finder keeps: its number begins with the text, or its name or
 // barcode holds it (any case). An empty text keeps every row.
 bool GoodsRowMatches(const QStringList& row, const QString& text);

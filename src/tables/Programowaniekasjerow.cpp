@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -85,7 +86,8 @@ TProgramowanieKasjerow::TProgramowanieKasjerow(Services& services, QWidget* pare
     SideColumn()->addStretch();
 
     connect(NumberEdit, &QLineEdit::editingFinished, this, &TProgramowanieKasjerow::Edit1Exit);
-    connect(StringGrid1, &QTableWidget::itemSelectionChanged, this, &TProgramowanieKasjerow::StringGrid1Click);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TProgramowanieKasjerow::StringGrid1Click);
     connect(Button4, &QPushButton::clicked, this, &TProgramowanieKasjerow::Button4Click);
 }
 

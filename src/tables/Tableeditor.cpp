@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
+#include "common/Recordsview.h"
+#include "common/recordsmodel.h"
 #include "image/workimage.h"
 #include "link/frames.h"
 #include "link/registerlink.h"
@@ -64,8 +66,27 @@ TTableEditor::TTableEditor(Services& services, const TableEditorDescription& d, 
 
     auto* right = new QVBoxLayout;
     columns->addLayout(right, 1);
-    StringGrid1 = Named(new QTableWidget(d.table.listed, int(d.columns.size()), this), "StringGrid1");
-    StringGrid1->setHorizontalHeaderLabels(d.columns);
+    records = new RecordsModel({d.columns,
+                                [this] {
+                                    QList<RecordRow> rows;
+                                    for (int slot : OccupiedSlots(s_.image, d_.table)) {
+                                        const QByteArray bytes = d_.table.Slot(s_.image, slot);
+                                        // The stored number, not the slot's, as the register would list it.
+                                        const int number = uint8_t(bytes[0]);
+                                        QStringList cells{QString::number(number), d_.table.Name(s_.image, slot)};
+                                        cells += ExtraCells(bytes);
+                                        rows.append({number, cells.mid(0, d_.columns.size())});
+                                    }
+                                    return rows;
+                                },
+                                {0},
+                                0,
+                                d.table.listed},
+                               this);
+    shown = new RecordsFilter(*records, nullptr, this);
+    StringGrid1 = Named(new QTableView(this), "StringGrid1");
+    StringGrid1->setModel(shown);
+    SortOnHeadingClick(StringGrid1, shown);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,7 +101,7 @@ TTableEditor::TTableEditor(Services& services, const TableEditorDescription& d, 
     StringGrid1->setMinimumHeight(StringGrid1->verticalHeader()->defaultSectionSize() * qMin(d.visibleRows, 12) +
                                   StringGrid1->horizontalHeader()->sizeHint().height() + 4);
     int gridWidth = 4;
-    for (int c = 0; c < StringGrid1->columnCount(); ++c) gridWidth += StringGrid1->columnWidth(c);
+    for (int c = 0; c < int(d.columns.size()); ++c) gridWidth += StringGrid1->columnWidth(c);
     StringGrid1->setMinimumWidth(qMin(gridWidth + 20, 640));
     right->addWidget(StringGrid1, 1);
     auto* buttons = new QHBoxLayout;
@@ -100,7 +121,7 @@ TTableEditor::TTableEditor(Services& services, const TableEditorDescription& d, 
     EnterPresses(BitBtn4);
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::close);
     connect(Button3, &QPushButton::clicked, this, &TTableEditor::Button3Click);
-    connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { LoadSelected(); });
+    connect(StringGrid1, &QTableView::clicked, this, [this] { LoadSelected(); });
     connect(ButtonCofnij, &QPushButton::clicked, this, [this] {
         if (undo_.Restore(s_.image, s_.app)) FillGrid();
         ButtonCofnij->setEnabled(false);
@@ -126,18 +147,7 @@ void TTableEditor::FormShow() {
 }
 
 void TTableEditor::FillGrid() {
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(d_.table.listed);
-    int row = 0;
-    for (int slot : OccupiedSlots(s_.image, d_.table)) {
-        const QByteArray bytes = d_.table.Slot(s_.image, slot);
-        // The stored number, not the slot's, as the register would list it.
-        QStringList cells{QString::number(uint8_t(bytes[0])), d_.table.Name(s_.image, slot)};
-        cells += ExtraCells(bytes);
-        for (int c = 0; c < cells.size() && c < StringGrid1->columnCount(); ++c)
-            StringGrid1->setItem(row, c, new QTableWidgetItem(cells[c]));
-        ++row;
-    }
+    ReloadKeepingPlace(StringGrid1, *records);
     ProposeNumber();
 }
 
@@ -151,11 +161,7 @@ void TTableEditor::ProposeNumber() {
 }
 
 int TTableEditor::SelectedNumber() const {
-    const int row = StringGrid1->currentRow();
-    const QTableWidgetItem* item = row >= 0 ? StringGrid1->item(row, 0) : nullptr;
-    if (!item) return 0;
-    const auto n = ParseInteger(item->text());
-    return n && *n > 0 && *n < 256 ? int(*n) : 0;
+    return shown->Number(StringGrid1->currentIndex().row());
 }
 
 int TTableEditor::EnteredNumber() {

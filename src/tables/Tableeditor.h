@@ -18,7 +18,9 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordsFilter;
+class RecordsModel;
 class QVBoxLayout;
 
 struct TableEditorDescription {
@@ -72,7 +74,9 @@ public:
     QLineEdit* NameEdit;
     QLabel* NumberMarker = nullptr;
     QLabel* NameMarker;
-    QTableWidget* StringGrid1;
+    QTableView* StringGrid1;
+    RecordsModel* records;
+    RecordsFilter* shown;  // what the grid shows of the records, and in which order
     QPushButton* BitBtn4;
     QPushButton* BitBtn6;
     QPushButton* Button3;

@@ -8,6 +8,7 @@
 #include "common/options.h"
 #include "common/numbers.h"
 #include "common/progress.h"
+#include "common/recordsmodel.h"
 #include "support/testsupport.h"
 #include "common/text.h"
 
@@ -31,6 +32,8 @@ private slots:
     void storableCharacters();
     void polishOrder();
     void polishCounts();
+    void recordsList_data();
+    void recordsList();
 };
 
 void TestCommon::hundredths_data() {
@@ -158,6 +161,60 @@ void TestCommon::polishCounts() {
         said << CountOf(n, "grupa", "grupy", "grup");
     QCOMPARE(said, (QStringList{"0 grup", "1 grupa", "2 grupy", "4 grupy", "5 grup", "12 grup", "14 grup", "21 grup",
                                 "22 grupy", "112 grup", "122 grupy"}));
+}
+
+// A list of records behind its filter, as every grid shows one: records in
+// their own order until a column is chosen, numeric columns by value, text in
+// Polish order with digits by value, the empty rows last whichever way, and each
+// row's record number as data.
+void TestCommon::recordsList_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("nameSearch");
+    QTest::addColumn<QList<int>>("numbers");  // rows shown, 0 for an empty row
+    QTest::newRow("own order") << -1 << false << "" << "" << QList<int>{9, 10, 2, 0, 0};
+    QTest::newRow("number") << 0 << false << "" << "" << QList<int>{2, 9, 10, 0, 0};
+    QTest::newRow("number down") << 0 << true << "" << "" << QList<int>{10, 9, 2, 0, 0};
+    QTest::newRow("name") << 1 << false << "" << "" << QList<int>{2, 9, 10, 0, 0};
+    QTest::newRow("name down") << 1 << true << "" << "" << QList<int>{10, 9, 2, 0, 0};
+    QTest::newRow("price") << 2 << false << "" << "" << QList<int>{10, 2, 9, 0, 0};
+    QTest::newRow("found") << 1 << false << "t" << "" << QList<int>{9, 10};
+    QTest::newRow("name searched") << -1 << false << "" << "ŁÓ" << QList<int>{2};
+    QTest::newRow("nothing") << 1 << false << "x" << "" << QList<int>{};
+}
+
+void TestCommon::recordsList() {
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QString, find);
+    QFETCH(QString, nameSearch);
+    QFETCH(QList<int>, numbers);
+    RecordsModel model({{"Nr", "Nazwa", "Cena"},
+                        [] {
+                            return QList<RecordRow>{{9, {"9", "Towar 9", "1 234,50"}},
+                                                    {10, {"10", "towar 10", "999,00"}},
+                                                    {2, {"2", "Łódka", "1 000,00"}}};
+                        },
+                        {0, 2},
+                        0,
+                        5});
+    QAbstractItemModelTester sound(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.Reload();
+    RecordsFilter shown(model, [](const QStringList& cells, const QString& text) {
+        return text.isEmpty() || cells.value(1).contains(text, Qt::CaseInsensitive);
+    });
+    QAbstractItemModelTester soundToo(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    shown.SetFindText(find);
+    shown.SetColumnSearch(1, nameSearch);
+    if (column >= 0) shown.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QList<int> got;
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        got << shown.index(row, 1).data(RecordsModel::NumberRole).toInt();
+        QCOMPARE(shown.Number(row), got.last());
+    }
+    QCOMPARE(got, numbers);
+    QCOMPARE(shown.RecordRows(), int(numbers.size() - numbers.count(0)));
 }
 
 // A 2000-record run shows its progress a few dozen times, not per record, and

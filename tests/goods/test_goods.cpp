@@ -17,6 +17,7 @@
 #include "goods/Listatowarow.h"
 #include "goods/Listatowarowtandem.h"
 #include "goods/Programowanietowarow.h"
+#include "common/recordsmodel.h"
 #include "goods/goodstable.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
@@ -46,15 +47,21 @@ void PutGoods(WorkImage& image, int n, const QString& name, uint32_t price = 100
 
 int image_word(WorkImage& image, int n) { return image.ReadWordAt(kGoods.Offset(n)); }
 
-QString Cell(QTableWidget* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
+// What a grid shows, through its model as a screen reader reads it.
+QString Cell(QAbstractItemView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
 }
 
-QStringList Row(QTableWidget* grid, int row) {
+QStringList Row(QAbstractItemView* grid, int row) {
     QStringList cells;
-    for (int c = 0; c < grid->columnCount(); ++c) cells << Cell(grid, row, c);
+    for (int c = 0; c < grid->model()->columnCount(); ++c) cells << Cell(grid, row, c);
     return cells;
+}
+
+int Rows(QAbstractItemView* grid) { return grid->model()->rowCount(); }
+
+void SelectRow(QAbstractItemView* grid, int row, int column = 0) {
+    grid->setCurrentIndex(grid->model()->index(row, column));
 }
 
 }  // namespace
@@ -142,7 +149,7 @@ void TestGoods::gridRowsAndGauge() {
     WriteGoodsRecord(t_->image, g);
     PutGoods(t_->image, 2, QStringLiteral("Chleb"));
     form_->show();
-    QCOMPARE(form_->StringGrid1->rowCount(), 3);  // two goods and the empty last row
+    QCOMPARE(Rows(form_->StringGrid1), 3);  // two goods and the empty last row
     QCOMPARE(Row(form_->StringGrid1, 1), (QStringList{"7", "Piwo", "B", "0,05", "0000000000590", "1 Grupa podstawowa",
                                                       "Butelka", "Tak", "Nie", "3", "Brak"}));
     QCOMPARE(Row(form_->StringGrid1, 0).mid(6), (QStringList{"Brak", "Nie", "Tak", "Brak", "Brak"}));
@@ -316,17 +323,16 @@ void TestGoods::search() {
     form_->Edit6->setText(QStringLiteral("ml"));
     form_->Edit6->setFocus();
     QTest::keyClick(form_->Edit6, Qt::Key_Return);  // Enter in the search field searches
-    QCOMPARE(form_->StringGrid1->rowCount(), 2);
+    QCOMPARE(Rows(form_->StringGrid1), 2);
     QCOMPARE(Row(form_->StringGrid1, 0), GoodsGridRow(t_->image, 1));
     QCOMPARE(Row(form_->StringGrid1, 1), GoodsGridRow(t_->image, 3));
     QCOMPARE(Cell(form_->StringGrid1, 1, 3), QStringLiteral("9,99"));
     form_->Edit6->setText(QStringLiteral("zzz"));
     form_->BitBtn1->click();
-    QCOMPARE(form_->StringGrid1->rowCount(), 1);
-    QCOMPARE(Cell(form_->StringGrid1, 0, 0), QString());
+    QCOMPARE(Rows(form_->StringGrid1), 0);  // nothing shown, not even the empty row
     form_->Edit6->clear();
     form_->BitBtn1->click();
-    QCOMPARE(form_->StringGrid1->rowCount(), 4);
+    QCOMPARE(Rows(form_->StringGrid1), 4);
     QCOMPARE(OccupiedGoods(t_->image).size(), 3);  // nothing was added by the Enter
 }
 
@@ -343,7 +349,7 @@ void TestGoods::loadRowByDoubleClick() {
     g.unit = 3;
     WriteGoodsRecord(t_->image, g);
     form_->show();
-    form_->StringGrid1->setCurrentCell(0, 1);
+    SelectRow(form_->StringGrid1, 0, 1);
     form_->StringGrid1DblClick();
     QCOMPARE(form_->Edit4->text(), QStringLiteral("9"));
     QCOMPARE(form_->Edit5->text(), QStringLiteral("Sok"));
@@ -354,7 +360,7 @@ void TestGoods::loadRowByDoubleClick() {
     QVERIFY(!form_->CheckBox3->isChecked());
     QCOMPARE(form_->ComboBox3->currentIndex(), 2);
     QCOMPARE(form_->ComboBox4->currentIndex(), 3);
-    form_->StringGrid1->setCurrentCell(1, 0);  // the empty row does nothing
+    SelectRow(form_->StringGrid1, 1);  // the empty row does nothing
     form_->StringGrid1DblClick();
     QCOMPARE(form_->Edit4->text(), QStringLiteral("9"));
 }
@@ -367,13 +373,13 @@ void TestGoods::deleteKeepsSelectionAndQuickKeys() {
     form_->StringGrid1->selectRow(2);  // goods 8, the last
     form_->BitBtn3->click();
     QCOMPARE(image_word(t_->image, 8), 0);
-    QCOMPARE(form_->StringGrid1->currentRow(), 1);  // the row above
+    QCOMPARE(form_->StringGrid1->currentIndex().row(), 1);  // the row above
     QCOMPARE(t_->image.ReadBytesAt(QuickKeyOffset(1, 2), 34),
              Hex("01 02 01 0200 10270000 0000 00000000 0000 00000000 0000 00000000 0000 00000000 00"));
     QVERIFY(t_->app.databaseModified);  // a deletion is a change to save
     form_->StringGrid1->selectRow(0);
     form_->BitBtn3->click();
-    QCOMPARE(form_->StringGrid1->currentRow(), 0);
+    QCOMPARE(form_->StringGrid1->currentIndex().row(), 0);
     QCOMPARE(Cell(form_->StringGrid1, 0, 0), QStringLiteral("4"));
     // Each deletion was asked first, naming the goods.
     QCOMPARE(t_->prompts.Texts(), (QStringList{QStringLiteral("Usunąć z bazy PC towar 8. T8?"),
@@ -402,19 +408,19 @@ void TestGoods::findAndSort() {
     form_->show();
     auto shown = [&] {
         QStringList out;
-        for (int r = 0; r < form_->StringGrid1->rowCount(); ++r)
-            if (!form_->StringGrid1->isRowHidden(r) && form_->StringGrid1->item(r, 1))
-                out << form_->StringGrid1->item(r, 1)->text();
+        for (int r = 0; r < Rows(form_->StringGrid1); ++r)
+            if (!Cell(form_->StringGrid1, r, 1).isEmpty()) out << Cell(form_->StringGrid1, r, 1);
         return out;
     };
     QCOMPARE(shown(), (QStringList{"Żurek", "Chleb", "Ćwikła", "ananas"}));
     form_->StringGrid1->horizontalHeader()->sectionClicked(1);
     QCOMPARE(shown(), (QStringList{"ananas", "Chleb", "Ćwikła", "Żurek"}));
+    QCOMPARE(form_->StringGrid1->model()->index(0, 5).data(RecordsModel::NumberRole), QVariant(10));  // data, not text
     form_->StringGrid1->horizontalHeader()->sectionClicked(1);
     QCOMPARE(shown(), (QStringList{"Żurek", "Ćwikła", "Chleb", "ananas"}));
     form_->StringGrid1->horizontalHeader()->sectionClicked(3);  // by price
     QCOMPARE(shown(), (QStringList{"Chleb", "Żurek", "ananas", "Ćwikła"}));
-    QVERIFY(!form_->StringGrid1->item(form_->StringGrid1->rowCount() - 1, 0));  // the empty row last
+    QCOMPARE(Row(form_->StringGrid1, Rows(form_->StringGrid1) - 1), QStringList(11, QString()));  // the empty row last
     form_->Edit6->setText(QStringLiteral("ch"));
     QCOMPARE(shown(), QStringList{"Chleb"});
     form_->Edit6->setText(QStringLiteral("59012"));
@@ -525,7 +531,7 @@ void TestGoods::downloadFromRegister() {
     QTRY_COMPARE(h.ControlStatuses(), (QList<int>{0, 0, 1}));
     QVERIFY(t_->prompts.Texts().join("|").contains(QStringLiteral("Błąd CRC!")));
     QVERIFY(!form_->PanelSortowanie->isVisible());
-    QCOMPARE(form_->StringGrid1->rowCount(), 4);
+    QCOMPARE(Rows(form_->StringGrid1), 4);
     QVERIFY(t_->app.databaseModified);  // the downloaded goods are a change to save
     // A download cut short says how much it kept.
     QCOMPARE(t_->prompts.Texts().last(),
@@ -561,7 +567,7 @@ void TestGoods::editDialogKeepsPriceAndUnit() {
     QCOMPARE(g.price, 5u);
     QCOMPARE(g.unit, 7);
     QVERIFY(t_->app.databaseModified);
-    QCOMPARE(form_->StringGrid1->currentRow(), 0);
+    QCOMPARE(form_->StringGrid1->currentIndex().row(), 0);
     // From a window where the goods editor is hidden: its lists are filled first.
     form_->hide();
     form_->ComboBox2->clear();

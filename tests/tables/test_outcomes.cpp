@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/recordsmodel.h"
 #include "goods/Listatowarowtandem.h"
 #include "keys/Edycjaklawiszyszybkich.h"
 #include "keys/Klawiszefunkcyjne.h"
@@ -41,9 +42,8 @@ void Click(QWidget* form, const char* name) { GuiFixture::Control<QPushButton>(f
 void SendRecord(TTableEditor* f, const std::function<void()>& fill, int number) {
     fill();
     f->BitBtn4->click();
-    for (int r = 0; r < f->StringGrid1->rowCount(); ++r)
-        if (f->StringGrid1->item(r, 0) && f->StringGrid1->item(r, 0)->text() == QString::number(number))
-            f->StringGrid1->selectRow(r);
+    for (int r = 0; r < f->StringGrid1->model()->rowCount(); ++r)
+        if (f->StringGrid1->model()->index(r, 0).data(RecordsModel::NumberRole) == number) f->StringGrid1->selectRow(r);
     f->SendButton->click();
 }
 

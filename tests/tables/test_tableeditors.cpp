@@ -41,14 +41,14 @@ void Choose(QWidget* form, const char* name, int index) {
     GuiFixture::Control<QComboBox>(form, name)->setCurrentIndex(index);
 }
 
-QString Cell(QTableWidget* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
+// What a grid shows, through its model as a screen reader reads it.
+QString Cell(QAbstractItemView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
 }
 
-QStringList Column(QTableWidget* grid, int column) {
+QStringList Column(QAbstractItemView* grid, int column) {
     QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
         if (!Cell(grid, r, 0).isEmpty()) out << Cell(grid, r, column);
     return out;
 }
@@ -62,7 +62,7 @@ void Type(QWidget* field, const QString& text) {
 }
 
 bool SelectNumber(TTableEditor* form, int number) {
-    for (int r = 0; r < form->StringGrid1->rowCount(); ++r) {
+    for (int r = 0; r < form->StringGrid1->model()->rowCount(); ++r) {
         if (Cell(form->StringGrid1, r, 0) == QString::number(number)) {
             form->StringGrid1->selectRow(r);
             return true;
@@ -464,7 +464,7 @@ void TestTableEditors::clickedRowLoadsTheFields() {
     QVERIFY(SelectNumber(form, m.number));
     int row = 0;
     while (Cell(form->StringGrid1, row, 0) != QString::number(m.number)) ++row;
-    emit form->StringGrid1->cellClicked(row, 1);
+    emit form->StringGrid1->clicked(form->StringGrid1->model()->index(row, 1));
     QCOMPARE(form->NameEdit->text(), t.Name(t_->image, m.number));
     // Cleared and added again from the loaded fields: the very same record.
     t_->prompts.answers = {PromptAnswer::Yes};

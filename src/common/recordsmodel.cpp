@@ -1,0 +1,125 @@
+#include "common/recordsmodel.h"
+
+#include "common/text.h"
+
+RecordsModel::RecordsModel(Description description, QObject* parent)
+    : QAbstractTableModel(parent),
+      d_(std::move(description)),
+      valueKeys_(d_.columns.size()),
+      textKeys_(d_.columns.size()) {}
+
+void RecordsModel::Reload() {
+    beginResetModel();
+    rows_ = d_.load();
+    valueKeys_.assign(d_.columns.size(), std::nullopt);
+    textKeys_.assign(d_.columns.size(), std::nullopt);
+    endResetModel();
+}
+
+int RecordsModel::Number(int row) const { return row >= 0 && row < rows_.size() ? rows_[row].number : 0; }
+
+const QStringList& RecordsModel::Cells(int row) const {
+    static const QStringList none;
+    return row >= 0 && row < rows_.size() ? rows_[row].cells : none;
+}
+
+bool RecordsModel::Less(int row, int other, int column) const {
+    if (column < 0 || column >= d_.columns.size()) return false;
+    if (d_.numericColumns.contains(column)) {
+        auto& keys = valueKeys_[column];
+        if (!keys) {
+            keys.emplace();
+            keys->reserve(rows_.size());
+            for (const RecordRow& r : rows_)
+                keys->push_back(QString(r.cells.value(column))
+                                    .remove(QLatin1Char(' '))
+                                    .replace(QLatin1Char(','), QLatin1Char('.'))
+                                    .toDouble());
+        }
+        return (*keys)[row] < (*keys)[other];
+    }
+    auto& keys = textKeys_[column];
+    if (!keys) {
+        keys.emplace();
+        keys->reserve(rows_.size());
+        for (const RecordRow& r : rows_) keys->push_back(PolishSortKey(r.cells.value(column)));
+    }
+    return (*keys)[row].compare((*keys)[other]) < 0;
+}
+
+int RecordsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : qMax(int(rows_.size()) + d_.emptyRowsAfter, d_.leastRows);
+}
+
+int RecordsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(d_.columns.size()); }
+
+QVariant RecordsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == NumberRole) return Number(index.row());
+    if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && index.row() < rows_.size())
+        return rows_[index.row()].cells.value(index.column());
+    return {};
+}
+
+QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < d_.columns.size())
+        return d_.columns[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags RecordsModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+RecordsFilter::RecordsFilter(RecordsModel& records, std::function<bool(const QStringList&, const QString&)> matches,
+                             QObject* parent)
+    : QSortFilterProxyModel(parent), records_(records), matches_(std::move(matches)) {
+    setSourceModel(&records);
+}
+
+void RecordsFilter::SetFindText(const QString& text) {
+    if (text == find_) return;
+    find_ = text;
+    invalidateFilter();
+}
+
+void RecordsFilter::SetColumnSearch(int column, const QString& text) {
+    if (column == searchColumn_ && text == search_) return;
+    searchColumn_ = column;
+    search_ = text;
+    invalidateFilter();
+}
+
+int RecordsFilter::Number(int row) const {
+    return row >= 0 && row < rowCount() ? records_.Number(mapToSource(index(row, 0)).row()) : 0;
+}
+
+int RecordsFilter::RecordRows() const {
+    int rows = rowCount();
+    while (rows > 0 && mapToSource(index(rows - 1, 0)).row() >= records_.Records()) --rows;
+    return rows;
+}
+
+Qt::SortOrder RecordsFilter::SortByHeading(int column) {
+    const Qt::SortOrder order =
+        column == sortColumn() && sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sort(column, order);
+    return order;
+}
+
+bool RecordsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    const bool searching = !search_.isEmpty() && searchColumn_ >= 0;
+    if (sourceRow >= records_.Records()) return find_.trimmed().isEmpty() && !searching;  // an empty row
+    const QStringList& cells = records_.Cells(sourceRow);
+    if (searching && !cells.value(searchColumn_).toUpper().contains(search_.toUpper())) return false;
+    return !matches_ || matches_(cells, find_);
+}
+
+bool RecordsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    // Empty rows stay last whichever way the rows are sorted: a descending sort
+    // asks lessThan(right, left).
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    const bool leftEmpty = left.row() >= records_.Records(), rightEmpty = right.row() >= records_.Records();
+    if (leftEmpty || rightEmpty) return leftEmpty == rightEmpty ? false : leftEmpty ? descending : !descending;
+    return records_.Less(left.row(), right.row(), left.column());
+}
