@@ -6,6 +6,16 @@
 
 #include "common/recordsmodel.h"
 
+QTableView* RecordsTable(QWidget* parent, RecordsFilter* shown, const QString& accessibleName) {
+    auto* view = new QTableView(parent);
+    view->setModel(shown);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->setAccessibleName(accessibleName);
+    return view;
+}
+
 void SortOnHeadingClick(QTableView* view, RecordsFilter* filter) {
     QHeaderView* header = view->horizontalHeader();
     header->setSectionsClickable(true);

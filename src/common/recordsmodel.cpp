@@ -30,11 +30,12 @@ bool RecordsModel::Less(int row, int other, int column) const {
         if (!keys) {
             keys.emplace();
             keys->reserve(rows_.size());
-            for (const RecordRow& r : rows_)
-                keys->push_back(QString(r.cells.value(column))
-                                    .remove(QLatin1Char(' '))
-                                    .replace(QLatin1Char(','), QLatin1Char('.'))
-                                    .toDouble());
+            for (const RecordRow& r : rows_) {
+                QString digits;
+                for (QChar c : r.cells.value(column))
+                    if (!c.isSpace()) digits.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
+                keys->push_back(digits.toDouble());  // an empty cell sorts as 0
+            }
         }
         return (*keys)[row] < (*keys)[other];
     }
@@ -58,6 +59,8 @@ QVariant RecordsModel::data(const QModelIndex& index, int role) const {
     if (role == NumberRole) return Number(index.row());
     if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && index.row() < rows_.size())
         return rows_[index.row()].cells.value(index.column());
+    if (role == Qt::TextAlignmentRole && d_.rightAligned.contains(index.column()))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 

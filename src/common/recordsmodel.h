@@ -22,9 +22,10 @@ public:
     static constexpr int NumberRole = Qt::UserRole;  // int; 0 for an empty row
 
     struct Description {
-        QStringList columns;
-        std::function<QList<RecordRow>()> load;
-        QList<int> numericColumns;  // sorted by value ("1 234,50" read as a number)
+        QStringList columns{};
+        std::function<QList<RecordRow>()> load{};
+        QList<int> numericColumns{};  // sorted by value ("-12,50" read as a number)
+        QList<int> rightAligned{};
         int emptyRowsAfter = 0;     // empty rows after the records
         int leastRows = 0;          // and more to fill the list up to this
     };

@@ -71,15 +71,16 @@ QStringList GoodsGridRow(WorkImage& image, int number) {
 }
 
 RecordsModel::Description GoodsGrid(WorkImage& image) {
-    return {{"Nr", "Nazwa", "VAT", "Cena", "Kod kreskowy", "Grupa", "Tandem", "Cena sztywna", "Sprz. na sztuki", "HALO",
-             "Jedn."},
-            [&image] {
-                QList<RecordRow> rows;
-                for (int n : OccupiedGoods(image)) rows.append({n, GoodsGridRow(image, n)});
-                return rows;
-            },
-            {0, 3},
-            1};
+    return {.columns = {"Nr", "Nazwa", "VAT", "Cena", "Kod kreskowy", "Grupa", "Tandem", "Cena sztywna",
+                        "Sprz. na sztuki", "HALO", "Jedn."},
+            .load =
+                [&image] {
+                    QList<RecordRow> rows;
+                    for (int n : OccupiedGoods(image)) rows.append({n, GoodsGridRow(image, n)});
+                    return rows;
+                },
+            .numericColumns = {0, 3},
+            .emptyRowsAfter = 1};
 }
 
 int NextFreeGoodsNumber(WorkImage& image, int current) {

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -27,6 +27,8 @@
 #include "common/clock.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
+#include "common/Recordsview.h"
+#include "common/recordsmodel.h"
 #include "image/imagestore.h"
 #include "image/workimage.h"
 #include "printing/Printer.h"
@@ -34,19 +36,6 @@
 
 namespace {
 
-// A cell that sorts by its number, not its text.
-class NumberItem : public QTableWidgetItem {
-public:
-    NumberItem(const QString& text, qint64 value) : QTableWidgetItem(text) {
-        setData(Qt::UserRole, value);
-        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    bool operator<(const QTableWidgetItem& other) const override {
-        return data(Qt::UserRole).toLongLong() < other.data(Qt::UserRole).toLongLong();
-    }
-};
-
-constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kTopGoods = 10;
 
 QString Zl(qint64 grosz) { return FormatHundredths(grosz) + QStringLiteral(" zł"); }
@@ -114,11 +103,35 @@ THistoriaSprzedazy::THistoriaSprzedazy(Services& services, QWidget* parent) : TF
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     outer->addWidget(PageControl1, 1);
-    Grid1 = ListGrid("Grid1",
-                     {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Grupa"), QStringLiteral("PTU"),
-                      QStringLiteral("Ilość"), QStringLiteral("Wartość"), QStringLiteral("Kasa")},
-                     QStringLiteral("Sprzedaż towarów w okresie"), PageControl1);
+    sumsModel_ = new RecordsModel({.columns = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Grupa"),
+                                    QStringLiteral("PTU"), QStringLiteral("Ilość"), QStringLiteral("Wartość"),
+                                    QStringLiteral("Kasa")},
+                                   .load =
+                                       [this] {
+                                       QList<RecordRow> rows;
+                                       for (const GoodsSum& g : sums_)
+                                           rows.append({g.number,
+                                                        {QString::number(g.number), g.name,
+                                                         g.group ? QString::number(*g.group) : QString(), g.vat,
+                                                         FormatQuantity(g.quantity), FormatHundredths(g.value),
+                                                         g.registerUnique.isEmpty() ? QStringLiteral("razem")
+                                                                                    : g.registerUnique}});
+                                       return rows;
+                                   },
+                                   .numericColumns = {0, 2, 4, 5},
+                                   .rightAligned = {0, 2, 4, 5}},
+                                  this);
+    // Found by the start of the number or by a part of the name.
+    sumsShown_ = new RecordsFilter(
+        *sumsModel_,
+        [](const QStringList& cells, const QString& typed) {
+            const QString text = typed.trimmed();
+            return text.isEmpty() || cells.value(0).startsWith(text) || cells.value(1).contains(text, Qt::CaseInsensitive);
+        },
+        this);
+    Grid1 = Named(RecordsTable(PageControl1, sumsShown_, QStringLiteral("Sprzedaż towarów w okresie")), "Grid1");
     Grid1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);  // by number until a heading is clicked
+    Grid1->setSortingEnabled(true);
     Grid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     PageControl1->addTab(Grid1, QStringLiteral("Towary"));
     auto chartView = [this](const char* name, const QString& title) {
@@ -213,21 +226,7 @@ void THistoriaSprzedazy::Button1Click() {
     QList<GoodsSum> unsold = history.Unsold(q, sums_);
     const bool several = q.registers.size() != 1;
 
-    Grid1->setSortingEnabled(false);
-    Grid1->setRowCount(int(sums_.size()));
-    for (int i = 0; i < sums_.size(); ++i) {
-        const GoodsSum& g = sums_[i];
-        auto* number = new NumberItem(QString::number(g.number), g.number);
-        number->setData(kIndexRole, i);
-        Grid1->setItem(i, 0, number);
-        Grid1->setItem(i, 1, new QTableWidgetItem(g.name));
-        Grid1->setItem(i, 2, new NumberItem(g.group ? QString::number(*g.group) : QString(), g.group.value_or(0)));
-        Grid1->setItem(i, 3, new QTableWidgetItem(g.vat));
-        Grid1->setItem(i, 4, new NumberItem(FormatQuantity(g.quantity), g.quantity));
-        Grid1->setItem(i, 5, new NumberItem(FormatHundredths(g.value), g.value));
-        Grid1->setItem(i, 6, new QTableWidgetItem(g.registerUnique.isEmpty() ? QStringLiteral("razem") : g.registerUnique));
-    }
-    Grid1->setSortingEnabled(true);
+    sumsModel_->Reload();
     Grid1->resizeColumnToContents(0);
     Grid1->setColumnHidden(6, !several);
 
@@ -326,12 +325,7 @@ void THistoriaSprzedazy::Button1Click() {
 }
 
 void THistoriaSprzedazy::Filter() {
-    const QString text = Edit1->text().trimmed();
-    for (int r = 0; r < Grid1->rowCount(); ++r) {
-        const bool shown = text.isEmpty() || Grid1->item(r, 0)->text().startsWith(text) ||
-                           Grid1->item(r, 1)->text().contains(text, Qt::CaseInsensitive);
-        Grid1->setRowHidden(r, !shown);
-    }
+    sumsShown_->SetFindText(Edit1->text());
     // The totals are those of the rows shown.
     const QList<GoodsSum> rows = ShownRows();
     qint64 value = 0;
@@ -343,8 +337,7 @@ void THistoriaSprzedazy::Filter() {
 
 QList<GoodsSum> THistoriaSprzedazy::ShownRows() const {
     QList<GoodsSum> out;
-    for (int r = 0; r < Grid1->rowCount(); ++r)
-        if (!Grid1->isRowHidden(r)) out << sums_.value(Grid1->item(r, 0)->data(kIndexRole).toInt());
+    for (int r = 0; r < sumsShown_->rowCount(); ++r) out << sums_.value(sumsShown_->mapToSource(sumsShown_->index(r, 0)).row());
     return out;
 }
 

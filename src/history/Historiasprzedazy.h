@@ -16,7 +16,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class RecordsFilter;
+class RecordsModel;
 class QAbstractBarSeries;
 class QBarSeries;
 
@@ -33,7 +35,7 @@ public:
     QPushButton* Button1;          // "Pokaż"
     QLineEdit* Edit1;              // the filter
     QTabWidget* PageControl1;
-    QTableWidget* Grid1;           // the goods of the period
+    QTableView* Grid1;             // the goods of the period
     QChartView* Chart1;            // value per day or month
     QChartView* Chart2;            // the top goods by value
     QListWidget* ListBox1;         // goods not sold
@@ -60,7 +62,8 @@ private:
     void Filter();
     void LoadRegisters(SalesHistory& history);
     QList<GoodsSum> sums_;
-    bool merged_ = false;  // some rows sum several registers
+    RecordsModel* sumsModel_;      // a row per entry of sums_, in its order
+    RecordsFilter* sumsShown_;    bool merged_ = false;  // some rows sum several registers
     QBarSeries* totals_ = nullptr;
     QAbstractBarSeries* top_ = nullptr;
 };

@@ -66,8 +66,9 @@ TTableEditor::TTableEditor(Services& services, const TableEditorDescription& d, 
 
     auto* right = new QVBoxLayout;
     columns->addLayout(right, 1);
-    records = new RecordsModel({d.columns,
-                                [this] {
+    records = new RecordsModel({.columns = d.columns,
+                                .load =
+                                    [this] {
                                     QList<RecordRow> rows;
                                     for (int slot : OccupiedSlots(s_.image, d_.table)) {
                                         const QByteArray bytes = d_.table.Slot(s_.image, slot);
@@ -79,9 +80,8 @@ TTableEditor::TTableEditor(Services& services, const TableEditorDescription& d, 
                                     }
                                     return rows;
                                 },
-                                {0},
-                                0,
-                                d.table.listed},
+                                .numericColumns = {0},
+                                .leastRows = d.table.listed},
                                this);
     shown = new RecordsFilter(*records, nullptr, this);
     StringGrid1 = Named(new QTableView(this), "StringGrid1");

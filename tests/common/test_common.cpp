@@ -190,15 +190,15 @@ void TestCommon::recordsList() {
     QFETCH(QString, find);
     QFETCH(QString, nameSearch);
     QFETCH(QList<int>, numbers);
-    RecordsModel model({{"Nr", "Nazwa", "Cena"},
-                        [] {
+    RecordsModel model({.columns = {"Nr", "Nazwa", "Cena"},
+                        .load =
+                            [] {
                             return QList<RecordRow>{{9, {"9", "Towar 9", "1 234,50"}},
                                                     {10, {"10", "towar 10", "999,00"}},
                                                     {2, {"2", "Łódka", "1 000,00"}}};
                         },
-                        {0, 2},
-                        0,
-                        5});
+                        .numericColumns = {0, 2},
+                        .leastRows = 5});
     QAbstractItemModelTester sound(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.Reload();
     RecordsFilter shown(model, [](const QStringList& cells, const QString& text) {

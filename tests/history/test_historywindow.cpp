@@ -14,7 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "common/text.h"
 #include "history/Historiasprzedazy.h"
@@ -52,6 +52,9 @@ void Store(const QString& file, const QString& unique, const QDateTime& at, cons
     QCOMPARE(h.Store(d, &snapshot), StoreResult::Stored);
     if (clear) QVERIFY(h.MarkCleared(snapshot, at));
 }
+
+// What a grid shows, through its model as a screen reader reads it.
+QString Cell(QAbstractItemView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
 
 QList<qreal> Values(const QAbstractBarSeries* series) {
     QList<qreal> out;
@@ -103,10 +106,10 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     QCOMPARE(w_->DateEdit2->date(), QDate(2026, 12, 10));
     QCOMPARE(w_->CheckListBox1->count(), 2);
     QCOMPARE(w_->CheckListBox1->item(1)->text(), QStringLiteral("R2 (kasa nr 2)"));
-    QCOMPARE(w_->Grid1->rowCount(), 3);
+    QCOMPARE(w_->Grid1->model()->rowCount(), 3);
     auto row = [&](int r) {
         QStringList cells;
-        for (int c = 0; c < 6; ++c) cells << w_->Grid1->item(r, c)->text();
+        for (int c = 0; c < 6; ++c) cells << Cell(w_->Grid1, r, c);
         return cells.join(QLatin1Char('|'));
     };
     QCOMPARE(row(0), QStringLiteral("1|Chleb|1|A|3,0000|5,97"));
@@ -114,9 +117,9 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     QCOMPARE(row(2), QStringLiteral("3|Żurek||A|5,0000|24,95"));
     QCOMPARE(w_->Label1->text(), QStringLiteral("Towarów sprzedanych: 3, wartość sprzedaży: 35,65 zł"));
     // Sorted by value, the highest first.
-    w_->Grid1->sortItems(5, Qt::DescendingOrder);
-    QCOMPARE(w_->Grid1->item(0, 0)->text(), QStringLiteral("3"));
-    QCOMPARE(w_->Grid1->item(2, 0)->text(), QStringLiteral("2"));
+    w_->Grid1->sortByColumn(5, Qt::DescendingOrder);
+    QCOMPARE(Cell(w_->Grid1, 0, 0), QStringLiteral("3"));
+    QCOMPARE(Cell(w_->Grid1, 2, 0), QStringLiteral("2"));
     // The charts: a bar for every day of the period, the top goods with the best at the top.
     QCOMPARE(Values(w_->TotalsSeries()), (QList<qreal>{8.71, 26.94, 0, 0, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(Values(w_->TopSeries()), (QList<qreal>{4.73, 5.97, 24.95}));
@@ -127,7 +130,7 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     w_->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
     w_->DateEdit1->setDate(QDate(2026, 12, 2));
     w_->Button1->click();
-    QCOMPARE(w_->Grid1->rowCount(), 1);
+    QCOMPARE(w_->Grid1->model()->rowCount(), 1);
     QCOMPARE(row(0), QStringLiteral("1|Chleb|1|A|1,0000|1,99"));
     QCOMPARE(w_->ListBox1->count(), 2);
     QCOMPARE(w_->ListBox1->item(0)->text(), QStringLiteral("2. Mleko"));
@@ -166,9 +169,9 @@ void TestHistoryWindow::registersKeptApart() {
     w_->DateEdit1->setDate(QDate(2026, 12, 3));
     w_->Button1->click();
     QStringList rows;
-    for (int r = 0; r < w_->Grid1->rowCount(); ++r)
-        rows << w_->Grid1->item(r, 0)->text() + QLatin1Char('|') + w_->Grid1->item(r, 1)->text() + QLatin1Char('|') +
-                    w_->Grid1->item(r, 5)->text() + QLatin1Char('|') + w_->Grid1->item(r, 6)->text();
+    for (int r = 0; r < w_->Grid1->model()->rowCount(); ++r)
+        rows << Cell(w_->Grid1, r, 0) + QLatin1Char('|') + Cell(w_->Grid1, r, 1) + QLatin1Char('|') +
+                    Cell(w_->Grid1, r, 5) + QLatin1Char('|') + Cell(w_->Grid1, r, 6);
     QCOMPARE(rows, (QStringList{QStringLiteral("4|Chleb zwykły|3,50|R1"), QStringLiteral("4|Chleb wiejski|9,99|R2"),
                                 QStringLiteral("5|Kefir|6,00|razem")}));
     QVERIFY(!w_->Grid1->isColumnHidden(6));

@@ -10,6 +10,7 @@
 
 #include "common/Form.h"
 #include "common/Qtprompts.h"
+#include "image/imagestore.h"
 #include "shell/Forms.h"
 #include "shell/Menuglowne.h"
 #include "support/guifixture.h"
@@ -67,6 +68,16 @@ void TestLayout::everyWindowFits() {
     TMenuGlowne main(f.t.services, forms);
     CreateForms(f.t.services, forms, &main);
     main.FormsCreated();
+    // Goods in the base, so that the lists are pictured and measured as in use.
+    for (int n = 1; n <= 40; ++n) {
+        GoodsFields g;
+        g.number = n;
+        g.name = QStringLiteral("Towar próbny z długą nazwą %1").arg(n);
+        g.price = uint32_t(199 * n);
+        g.barcode = QString::number(5900000000000LL + n);
+        g.group = 1;
+        QCOMPARE(WriteGoodsRecord(f.t.image, g), 0);
+    }
     // Run once per font: make sure the private font configuration took.
     const QString font = qEnvironmentVariable("TUVO_LAYOUT_FONT");
     if (!font.isEmpty()) QCOMPARE(QFontInfo(QApplication::font()).family(), font);
