@@ -59,6 +59,10 @@ QVariant RecordsModel::data(const QModelIndex& index, int role) const {
     if (role == NumberRole) return Number(index.row());
     if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && index.row() < rows_.size())
         return rows_[index.row()].cells.value(index.column());
+    if (role == Qt::ToolTipRole && index.row() < rows_.size()) {
+        const QString tip = rows_[index.row()].tips.value(index.column());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role == Qt::TextAlignmentRole && d_.rightAligned.contains(index.column()))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -14,6 +14,7 @@
 struct RecordRow {
     int number = 0;
     QStringList cells;
+    QStringList tips{};  // a cell's tooltip where it has one
 };
 
 class RecordsModel : public QAbstractTableModel {

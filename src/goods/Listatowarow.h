@@ -5,14 +5,18 @@
 #include "common/Form.h"
 
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordsFilter;
+class RecordsModel;
 
 class TListaTowarow : public TForm {
     Q_OBJECT
 public:
     explicit TListaTowarow(Services& services, QWidget* parent = nullptr);
 
-    QTableWidget* StringGrid1;
+    QTableView* StringGrid1;
+    RecordsModel* goods;
+    RecordsFilter* shown;
     QPushButton* Button1;
     QPushButton* Button2;
 

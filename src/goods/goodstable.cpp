@@ -83,6 +83,24 @@ RecordsModel::Description GoodsGrid(WorkImage& image) {
             .emptyRowsAfter = 1};
 }
 
+RecordsModel::Description GoodsPickList(WorkImage& image) {
+    return {.columns = {"Nr", "Nazwa", "VAT", "Cena", "Kod kreskowy", "Grupa", "Tandem", "Cena sztywna",
+                        "Ilość całkowita"},
+            .load =
+                [&image] {
+                    QList<RecordRow> rows;
+                    for (int n : OccupiedGoods(image)) {
+                        const GoodsFields g = ReadGoodsRecord(image, n);
+                        rows.append({n,
+                                     {QString::number(n), g.name, QString(QLatin1Char(g.vat)), FormatHundredths(g.price),
+                                      g.barcode, QString::number(g.group), QString::number(g.packaging),
+                                      g.fixedPrice ? "Tak" : "Nie", g.byPieces ? "Tak" : "Nie"}});
+                    }
+                    return rows;
+                },
+            .numericColumns = {0, 3, 5, 6}};
+}
+
 int NextFreeGoodsNumber(WorkImage& image, int current) {
     for (int n = qMax(current + 1, 1); n <= kGoods.count; ++n)
         if (image.ReadWordAt(kGoods.Offset(n)) == 0) return n;

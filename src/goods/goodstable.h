@@ -34,6 +34,10 @@ QStringList CashierEntries(WorkImage& image);
 // empty row last; numbers and prices sort by value.
 RecordsModel::Description GoodsGrid(WorkImage& image);
 
+// The goods picker's list: Nr, Nazwa, VAT, Cena, Kod kreskowy, the group and
+// tandem packaging numbers, Cena sztywna, Ilość całkowita; a row per goods.
+RecordsModel::Description GoodsPickList(WorkImage& image);
+
 // A row the finder keeps: its number begins with the text, or its name or
 // barcode holds it (any case). An empty text keeps every row.
 bool GoodsRowMatches(const QStringList& row, const QString& text);

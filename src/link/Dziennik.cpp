@@ -7,12 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
 #include "common/clock.h"
 #include "common/prompts.h"
+#include "common/Recordsview.h"
+#include "common/recordsmodel.h"
 #include "link/registerlink.h"
 
 TDziennikTransmisji::TDziennikTransmisji(Services& services, QWidget* parent) : TForm(services, parent) {
@@ -38,10 +40,30 @@ TDziennikTransmisji::TDziennikTransmisji(Services& services, QWidget* parent) : 
     top->addWidget(Button1);
     top->addStretch();
 
-    Grid1 = ListGrid("Grid1",
-                     {QStringLiteral("Czas"), QStringLiteral("Port"), QStringLiteral("Adres"), QStringLiteral("Polecenie"),
-                      QStringLiteral("Rekord"), QStringLiteral("Wynik"), QStringLiteral("Błąd"), QStringLiteral("Przebieg")},
-                     QStringLiteral("Wpisy dziennika"));
+    entries_ = new RecordsModel(
+        {.columns = {QStringLiteral("Czas"), QStringLiteral("Port"), QStringLiteral("Adres"), QStringLiteral("Polecenie"),
+                     QStringLiteral("Rekord"), QStringLiteral("Wynik"), QStringLiteral("Błąd"), QStringLiteral("Przebieg")},
+         .load =
+             [this] {
+                 QList<RecordRow> rows;
+                 for (const LogEntry& e : shown_) {
+                     const QString error = e.errorCode ? QStringLiteral("%1: %2").arg(e.errorCode).arg(e.error) : QString();
+                     rows.append({qMax(e.record, 0),
+                                  {e.time.toString(QStringLiteral("HH:mm:ss.zzz")), e.port, QString::number(e.address),
+                                   TransferLog::CommandName(e.command, e.read),
+                                   e.record >= 0 ? QString::number(e.record) : QString(), e.result, error, e.runName},
+                                  // The command byte, for a technician comparing with the protocol;
+                                  // a long error text whole.
+                                  {{}, {}, {}, QStringLiteral("Kod polecenia: ") + TransferLog::CommandText(e.command), {},
+                                   {}, error}});
+                 }
+                 return rows;
+             },
+         .numericColumns = {2, 4}},
+        this);
+    sorted_ = new RecordsFilter(*entries_, nullptr, this);
+    Grid1 = Named(RecordsTable(this, sorted_, QStringLiteral("Wpisy dziennika")), "Grid1");
+    SortOnHeadingClick(Grid1, sorted_);
     Grid1->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(Grid1, 1);
     Label1 = Named(new QLabel(this), "Label1");
@@ -105,23 +127,10 @@ void TDziennikTransmisji::Button1Click() {
         if (!onlyResult.isEmpty() && e.result != onlyResult) continue;
         shown_ << e;
     }
-    Grid1->setRowCount(int(shown_.size()));
-    for (int r = 0; r < shown_.size(); ++r) {
-        const LogEntry& e = shown_[r];
-        const QStringList cells{e.time.toString(QStringLiteral("HH:mm:ss.zzz")), e.port, QString::number(e.address),
-                                TransferLog::CommandName(e.command, e.read),
-                                e.record >= 0 ? QString::number(e.record) : QString(), e.result,
-                                e.errorCode ? QStringLiteral("%1: %2").arg(e.errorCode).arg(e.error) : QString(),
-                                e.runName};
-        for (int c = 0; c < cells.size(); ++c) Grid1->setItem(r, c, new QTableWidgetItem(cells[c]));
-        // The command byte, for a technician comparing with the protocol.
-        Grid1->item(r, 3)->setToolTip(QStringLiteral("Kod polecenia: ") + TransferLog::CommandText(e.command));
-    }
+    entries_->Reload();
     Grid1->resizeColumnsToContents();
     // A long error text keeps the run's name in view; the whole text is its tooltip.
     if (Grid1->columnWidth(6) > 330) Grid1->setColumnWidth(6, 330);
-    for (int r = 0; r < Grid1->rowCount(); ++r)
-        if (QTableWidgetItem* item = Grid1->item(r, 6)) item->setToolTip(item->text());
     Label1->setText(QStringLiteral("Wpisów: %1, w tym nieudanych: %2").arg(all.size()).arg(failed) +
                     (shown_.size() == all.size() ? QString() : QStringLiteral("; pokazano: %1").arg(shown_.size())));
 }

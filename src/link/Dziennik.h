@@ -11,7 +11,9 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordsFilter;
+class RecordsModel;
 
 class TDziennikTransmisji : public TForm {
     Q_OBJECT
@@ -23,7 +25,7 @@ public:
     QComboBox* ComboBoxKasa;  // "Wszystkie kasy" or one port and address
     QComboBox* ComboBoxWynik; // "Wszystkie wyniki" or one outcome
     QPushButton* Button1;     // "Pokaż"
-    QTableWidget* Grid1;
+    QTableView* Grid1;
     QLabel* Label1;           // how many entries, how many failed
     QPushButton* Button2;     // "Eksport do CSV"
     QPushButton* Button3;     // "Zamknij"
@@ -41,4 +43,6 @@ private:
     static void Offer(QComboBox* box, const QString& all, const QStringList& values);
     static QString Register(const LogEntry& e);
     QList<LogEntry> shown_;
+    RecordsModel* entries_;  // a row per entry of shown_
+    RecordsFilter* sorted_;
 };

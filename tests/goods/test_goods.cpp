@@ -602,7 +602,7 @@ void TestGoods::goodsPicker() {
     picker.onChosen = [&](int n) { chosen = n; };
     QCOMPARE(picker.windowTitle(), QStringLiteral("Lista towarów"));
     picker.show();
-    QCOMPARE(picker.StringGrid1->rowCount(), 2);
+    QCOMPARE(Rows(picker.StringGrid1), 2);
     QCOMPARE(Row(picker.StringGrid1, 0),
              (QStringList{"15", "Jabłka", "A", "3,99", "0000000000000", "1", "0", "Nie", "Tak"}));
     picker.StringGrid1->selectRow(1);

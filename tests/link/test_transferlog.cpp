@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "common/text.h"
@@ -20,6 +21,11 @@
 #include "sync/tablesync.h"
 #include "support/guifixture.h"
 #include "support/simharness.h"
+
+namespace {
+// What a grid shows, through its model as a screen reader reads it.
+QString Cell(QAbstractItemView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+}  // namespace
 
 class TestTransferLog : public QObject {
     Q_OBJECT
@@ -151,30 +157,33 @@ void TestTransferLog::windowShowsADay() {
     TDziennikTransmisji w(f.t.services);
     w.show();
     QCOMPARE(w.DateEdit1->date(), f.t.clock.Now().date());
-    QCOMPARE(w.Grid1->rowCount(), 4);
+    QCOMPARE(w.Grid1->model()->rowCount(), 4);
     // Commands by name; the register of each entry and its outcome filter the day.
-    QCOMPARE(w.Grid1->item(0, 3)->text(), QStringLiteral("Zapis towaru"));
-    QCOMPARE(w.Grid1->item(3, 3)->text(), QStringLiteral("Odczyt sprzedaży"));
-    QCOMPARE(w.Grid1->item(3, 7)->text(), QString());  // no window, no run
+    QCOMPARE(Cell(w.Grid1, 0, 3), QStringLiteral("Zapis towaru"));
+    QCOMPARE(Cell(w.Grid1, 3, 3), QStringLiteral("Odczyt sprzedaży"));
+    QCOMPARE(Cell(w.Grid1, 3, 7), QString());  // no window, no run
     QCOMPARE(w.ComboBoxKasa->count(), 3);
     w.ComboBoxKasa->setCurrentIndex(w.ComboBoxKasa->findText(QStringLiteral("COM 2, adres 3")));
     w.Button1->click();
-    QCOMPARE(w.Grid1->rowCount(), 1);
+    QCOMPARE(w.Grid1->model()->rowCount(), 1);
     QCOMPARE(w.Label1->text(), QStringLiteral("Wpisów: 4, w tym nieudanych: 1; pokazano: 1"));
     w.ComboBoxKasa->setCurrentIndex(0);
     w.ComboBoxWynik->setCurrentIndex(w.ComboBoxWynik->findText(QStringLiteral("przyjęty")));
     w.Button1->click();
-    QCOMPARE(w.Grid1->rowCount(), 1);  // the last goods was "przyjęty (koniec)"
+    QCOMPARE(w.Grid1->model()->rowCount(), 1);  // the last goods was "przyjęty (koniec)"
     w.ComboBoxWynik->setCurrentIndex(0);
     w.Button1->click();
-    QCOMPARE(w.Grid1->rowCount(), 4);
-    QCOMPARE(w.Grid1->item(1, 5)->text(), QStringLiteral("odrzucony przez kasę"));
-    QCOMPARE(w.Grid1->item(1, 6)->text(), QStringLiteral("9: ") + RegisterErrorText(9));
+    QCOMPARE(w.Grid1->model()->rowCount(), 4);
+    QCOMPARE(Cell(w.Grid1, 1, 5), QStringLiteral("odrzucony przez kasę"));
+    QCOMPARE(Cell(w.Grid1, 1, 6), QStringLiteral("9: ") + RegisterErrorText(9));
+    // The error whole and the command byte as the cells' tooltips.
+    QCOMPARE(w.Grid1->model()->index(1, 6).data(Qt::ToolTipRole).toString(), Cell(w.Grid1, 1, 6));
+    QVERIFY(w.Grid1->model()->index(1, 3).data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Kod polecenia: ")));
     QCOMPARE(w.Label1->text(), QStringLiteral("Wpisów: 4, w tym nieudanych: 1"));
     GuiFixture::KeepShot(&w, QStringLiteral("transfer-log"));
     w.CheckBox1->setChecked(true);
-    QCOMPARE(w.Grid1->rowCount(), 1);
-    QCOMPARE(w.Grid1->item(0, 4)->text(), QStringLiteral("2"));
+    QCOMPARE(w.Grid1->model()->rowCount(), 1);
+    QCOMPARE(Cell(w.Grid1, 0, 4), QStringLiteral("2"));
     const QString csv = dir.filePath(QStringLiteral("dziennik.csv"));
     f.t.prompts.fileNames = {csv};
     w.Button2->click();
@@ -186,7 +195,7 @@ void TestTransferLog::windowShowsADay() {
     // Another day has nothing.
     w.DateEdit1->setDate(w.DateEdit1->date().addDays(-1));
     w.Button1->click();
-    QCOMPARE(w.Grid1->rowCount(), 0);
+    QCOMPARE(w.Grid1->model()->rowCount(), 0);
     f.t.link.SetLog(nullptr);
 }
 
