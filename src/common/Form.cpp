@@ -5,8 +5,6 @@
 #include <QCheckBox>
 #include <QScreen>
 #include <QSettings>
-#include <QHeaderView>
-#include <QTableWidget>
 #include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QFrame>
@@ -235,17 +233,6 @@ QLabel* TForm::StatusLine() {
         if (layout()) layout()->addWidget(status_);
     }
     return status_;
-}
-
-QTableWidget* TForm::ListGrid(const char* name, const QStringList& headings, const QString& accessibleName,
-                              QWidget* parent) {
-    auto* grid = Named(new QTableWidget(0, int(headings.size()), parent ? parent : this), name);
-    grid->setHorizontalHeaderLabels(headings);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->hide();
-    grid->setAccessibleName(accessibleName);
-    return grid;
 }
 
 bool TForm::TellOutcome(const Answer& a, const QString& accepted, const QString& check) {

@@ -64,10 +64,6 @@ protected:
     bool TellOutcome(const struct Answer& answer, const QString& accepted, const QString& check = QString());
     // The line at the foot of the window that says how the last write ended.
     QLabel* StatusLine();
-    // A list of rows under `headings` that is read, not edited: chosen a row at
-    // a time, no row numbers, named for a screen reader. In `parent`, or the window.
-    class QTableWidget* ListGrid(const char* name, const QStringList& headings, const QString& accessibleName,
-                                 QWidget* parent = nullptr);
     // The row of buttons at the foot of a window: a stretch, then the buttons,
     // right-aligned in the order given.
     class QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/Recordsview.h"
 #include "common/appstate.h"
+#include "common/recordsmodel.h"
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/prompts.h"
@@ -82,11 +85,31 @@ TKasy::TKasy(Services& services, QWidget* parent) : TForm(services, parent) {
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(HeadingLabel(QStringLiteral("Kasy sklepu")));
 
-    Grid1 = ListGrid("Grid1",
-                     {QStringLiteral("Nazwa"), QStringLiteral("Port"), QStringLiteral("Adres"), QStringLiteral("Prędkość"),
-                      QStringLiteral("Ostatnie pobranie sprzedaży"), QStringLiteral("Ostatnia kopia"),
-                      QStringLiteral("Ostatni błąd")},
-                     QStringLiteral("Kasy"));
+    rows_ = new RecordsModel(
+        {.columns = {QStringLiteral("Nazwa"), QStringLiteral("Port"), QStringLiteral("Adres"), QStringLiteral("Prędkość"),
+                     QStringLiteral("Ostatnie pobranie sprzedaży"), QStringLiteral("Ostatnia kopia"),
+                     QStringLiteral("Ostatni błąd")},
+         .load =
+             [this] {
+                 const QString logDirectory = s_.link.Log() ? s_.link.Log()->Directory()
+                                                            : s_.app.startDirectory + QStringLiteral("/dziennik");
+                 const QList<RegisterOverview> overview = OverviewFromLog(logDirectory, registers_, s_.clock.Now().date());
+                 QList<RecordRow> rows;
+                 for (int i = 0; i < registers_.size(); ++i) {
+                     const NamedRegister& r = registers_[i];
+                     const RegisterOverview& o = overview[i];
+                     rows.append({i + 1,
+                                  {QString(r.name), RegisterPortLabel(r.port), QString::number(r.address),
+                                   r.baud ? QString::number(r.baud) : QString(kFromSettings), When(o.lastSales),
+                                   When(o.lastBackup),
+                                   o.lastErrorAt.isValid() ? When(o.lastErrorAt) + QStringLiteral(": ") + o.lastError
+                                                           : QStringLiteral("—")}});
+                 }
+                 return rows;
+             }},
+        this);
+    // Unsorted: a row is the register at that place in the file.
+    Grid1 = Named(RecordsTable(this, new RecordsFilter(*rows_, nullptr, this), QStringLiteral("Kasy")), "Grid1");
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(Grid1, 1);
@@ -117,7 +140,7 @@ TKasy::TKasy(Services& services, QWidget* parent) : TForm(services, parent) {
     Label1 = StatusLine();
     outer->addWidget(Label1);
 
-    connect(Grid1, &QTableWidget::itemSelectionChanged, this, &TKasy::ShowSelected);
+    connect(Grid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TKasy::ShowSelected);
     connect(ButtonDodaj, &QPushButton::clicked, this, &TKasy::ButtonDodajClick);
     connect(ButtonZmien, &QPushButton::clicked, this, &TKasy::ButtonZmienClick);
     connect(ButtonUsun, &QPushButton::clicked, this, &TKasy::ButtonUsunClick);
@@ -140,22 +163,7 @@ void TKasy::FormShow() {
 }
 
 void TKasy::Fill() {
-    const QString logDirectory = s_.link.Log() ? s_.link.Log()->Directory() : s_.app.startDirectory + QStringLiteral("/dziennik");
-    const QList<RegisterOverview> overview = OverviewFromLog(logDirectory, registers_, s_.clock.Now().date());
-    Grid1->setRowCount(int(registers_.size()));
-    for (int i = 0; i < registers_.size(); ++i) {
-        const NamedRegister& r = registers_[i];
-        const RegisterOverview& o = overview[i];
-        const QStringList cells{QString(r.name),
-                                RegisterPortLabel(r.port),
-                                QString::number(r.address),
-                                r.baud ? QString::number(r.baud) : QString(kFromSettings),
-                                When(o.lastSales),
-                                When(o.lastBackup),
-                                o.lastErrorAt.isValid() ? When(o.lastErrorAt) + QStringLiteral(": ") + o.lastError
-                                                        : QStringLiteral("—")};
-        for (int c = 0; c < cells.size(); ++c) Grid1->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
+    rows_->Reload();
     Grid1->resizeColumnsToContents();
     if (!registers_.isEmpty()) Grid1->selectRow(0);
     const bool any = !registers_.isEmpty();
@@ -163,7 +171,7 @@ void TKasy::Fill() {
 }
 
 void TKasy::ShowSelected() {
-    const int row = Grid1->currentRow();
+    const int row = Grid1->currentIndex().row();
     if (row < 0 || row >= registers_.size()) return;
     const NamedRegister& r = registers_[row];
     EditNazwa->setText(r.name);
@@ -216,7 +224,7 @@ void TKasy::ButtonDodajClick() {
 }
 
 void TKasy::ButtonZmienClick() {
-    const int row = Grid1->currentRow();
+    const int row = Grid1->currentIndex().row();
     if (row < 0 || row >= registers_.size()) return;
     const auto r = FromFields(row);
     if (!r) return;
@@ -228,7 +236,7 @@ void TKasy::ButtonZmienClick() {
 }
 
 void TKasy::ButtonUsunClick() {
-    const int row = Grid1->currentRow();
+    const int row = Grid1->currentIndex().row();
     if (row < 0 || row >= registers_.size()) return;
     const QString name = registers_[row].name;
     if (s_.prompts.Ask(QStringLiteral("Usunąć kasę ") + name + QStringLiteral(" z listy kas?"), PromptButtons::YesNo,
@@ -247,7 +255,7 @@ PortSettings TKasy::SettingsOf(const NamedRegister& r) {
 }
 
 void TKasy::ButtonTestujClick() {
-    const int row = Grid1->currentRow();
+    const int row = Grid1->currentIndex().row();
     if (row < 0 || row >= registers_.size()) return;
     const NamedRegister r = registers_[row];
     TransferRun run(this);
@@ -280,7 +288,7 @@ void TKasy::ButtonTestujClick() {
 }
 
 void TKasy::ButtonWybierzClick() {
-    const int row = Grid1->currentRow();
+    const int row = Grid1->currentIndex().row();
     if (row < 0 || row >= registers_.size()) return;
     const NamedRegister r = registers_[row];
     RegisterLink& link = s_.link;

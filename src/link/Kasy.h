@@ -15,7 +15,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordsFilter;
+class RecordsModel;
 
 // What the transfer log says of one register: the times are invalid when the
 // log of the last days holds nothing of the kind.
@@ -32,7 +34,7 @@ class TKasy : public TForm {
 public:
     explicit TKasy(Services& services, QWidget* parent = nullptr);
 
-    QTableWidget* Grid1;       // the registers and their overview
+    QTableView* Grid1;         // the registers and their overview, in the file's order
     QLineEdit* EditNazwa;      // the register's name
     QLineEdit* EditPort;       // COM number, device, or network address
     QComboBox* ComboAdres;     // 1-9
@@ -66,4 +68,5 @@ private:
     // A register named by a device or an address takes COM 99 for it.
     PortSettings SettingsOf(const NamedRegister& r);
     QList<NamedRegister> registers_;
+    RecordsModel* rows_;  // a row per register, with its overview from the log
 };

@@ -317,7 +317,7 @@ void TestLinkWindows::registersByName() {
 
     TKasy form(t.services);
     form.show();
-    QCOMPARE(form.Grid1->rowCount(), 0);
+    QCOMPARE(form.Grid1->model()->rowCount(), 0);
     QVERIFY(!form.ButtonWybierz->isEnabled());
     form.ButtonDodaj->click();
     QCOMPARE(t.prompts.Texts().value(0), QStringLiteral("Podaj nazwę kasy (bez nawiasów kwadratowych)."));
@@ -337,11 +337,11 @@ void TestLinkWindows::registersByName() {
     QCOMPARE(ReadFileBytes(form.FilePath()),
              QStringLiteral("[Sklep Rynek]\nPort=1\nAdres=1\n\n[Hala]\nPort=%1\nAdres=1\nPredkosc=115200\n")
                  .arg(server.RawUrl()).toUtf8());
-    QCOMPARE(form.Grid1->rowCount(), 2);
-    QCOMPARE(form.Grid1->item(0, 1)->text(), QStringLiteral("COM 1"));
-    QCOMPARE(form.Grid1->item(0, 4)->text(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 20:00"));
-    QCOMPARE(form.Grid1->item(1, 4)->text(), QStringLiteral("—"));
-    QCOMPARE(form.Grid1->item(1, 6)->text(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 21:00: brak odpowiedzi"));
+    QCOMPARE(form.Grid1->model()->rowCount(), 2);
+    QCOMPARE(form.Grid1->model()->index(0, 1).data().toString(), QStringLiteral("COM 1"));
+    QCOMPARE(form.Grid1->model()->index(0, 4).data().toString(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 20:00"));
+    QCOMPARE(form.Grid1->model()->index(1, 4).data().toString(), QStringLiteral("—"));
+    QCOMPARE(form.Grid1->model()->index(1, 6).data().toString(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 21:00: brak odpowiedzi"));
 
     // The one behind the server answers, and becomes the register worked with.
     form.Grid1->selectRow(1);
@@ -364,7 +364,7 @@ void TestLinkWindows::registersByName() {
     // The exchanges of the test went to the log under the register's address.
     form.close();
     form.show();
-    QVERIFY(form.Grid1->item(1, 6)->text().endsWith(QStringLiteral("21:00: brak odpowiedzi")));
+    QVERIFY(form.Grid1->model()->index(1, 6).data().toString().endsWith(QStringLiteral("21:00: brak odpowiedzi")));
 
     t.prompts.answers = {PromptAnswer::Yes};
     form.Grid1->selectRow(0);
