@@ -74,6 +74,13 @@ int main(int argc, char** argv) {
     Report("synchronization PC list, 2000 rows", Measure(10, shown(&sync, [&] { sync.RebuildPcList(); })));
     Report("synchronization register list, 2000 rows",
            Measure(10, shown(&sync, [&] { sync.RebuildRegisterList(); })));
+    // Opening the window as a user does: both 2000-row lists made and painted.
+    Report("goods synchronization opened, 2000 + 2000 rows", Measure(10, [&] {
+               sync.hide();
+               sync.show();
+               QApplication::processEvents();
+               sync.repaint();
+           }));
     TSciaganieSprzedazy sales(s);
     for (int n = 1; n <= 2000; ++n) {
         const QByteArray g = RegisterGoods(n, QStringLiteral("Towar numer %1").arg(n), 'A', 100 + n,
