@@ -100,24 +100,19 @@ bool TEdycjaTowaru::FormKeyDown(int key) {
 }
 
 void TEdycjaTowaru::Button1Click() {
-    TProgramowanieTowarow* e = editor_;
-    // Shown, the editor would have filled its lists; hidden, it fills them now.
-    if (!e->isVisible()) e->FillLists();
-    e->Edit4->setText(Label9->text());
-    e->Edit5->setText(Edit1->text());
-    e->Edit1->setText(Edit2->text());
-    e->Edit2->setText(Edit3->text());
-    e->ComboBox1->setCurrentIndex(ComboBox1->currentIndex());
-    e->ComboBox2->setCurrentIndex(ComboBox2->currentIndex());
-    e->NumerOpakowania->setCurrentIndex(ComboBox3->currentIndex());
-    e->ComboBox3->setCurrentIndex(ComboBox4->currentIndex());
-    e->CheckBox2->setChecked(CheckBox1->isChecked());
-    e->CheckBox3->setChecked(CheckBox2->isChecked());
-    // The unit the dialog does not show stays as the record has it.
     const int number = int(ParseInteger(Label9->text()).value_or(0));
-    e->ComboBox4->setCurrentIndex(ReadGoodsRecord(s_.image, number).unit);
+    TypedGoods typed{Label9->text(),
+                     Edit1->text(),
+                     Edit2->text(),
+                     Edit3->text(),
+                     ComboBox1->currentIndex(),
+                     ComboBox2->currentIndex(),
+                     ComboBox3->currentIndex(),
+                     ComboBox4->currentIndex(),
+                     // The unit the dialog does not show stays as the record has it.
+                     ReadGoodsRecord(s_.image, number).unit,
+                     CheckBox1->isChecked(),
+                     CheckBox2->isChecked()};
     // A refused value keeps the dialog open with the user's edits.
-    if (!e->AddGoodsRecord()) return;
-    s_.app.databaseModified = true;
-    close();
+    if (editor_->StoreGoods(typed)) close();
 }

@@ -321,24 +321,38 @@ bool TProgramowanieTowarow::FormKeyDown(int key) {
     return TForm::FormKeyDown(key);
 }
 
-bool TProgramowanieTowarow::AddGoodsRecord() {
-    Label10->setVisible(Edit4->text().isEmpty());
-    Label8->setVisible(Edit5->text().isEmpty());
-    Label11->setVisible(Edit1->text().isEmpty());
-    if (Edit4->text().isEmpty() || Edit5->text().isEmpty() || Edit1->text().isEmpty()) return false;
+TypedGoods TProgramowanieTowarow::Typed() const {
+    return {Edit4->text(),
+            Edit5->text(),
+            Edit1->text(),
+            Edit2->text(),
+            ComboBox1->currentIndex(),
+            ComboBox2->currentIndex(),
+            NumerOpakowania->currentIndex(),
+            ComboBox3->currentIndex(),
+            ComboBox4->currentIndex(),
+            CheckBox2->isChecked(),
+            CheckBox3->isChecked()};
+}
 
-    const auto number = ParseInteger(Edit4->text());
+bool TProgramowanieTowarow::StoreGoods(const TypedGoods& typed) {
+    Label10->setVisible(typed.number.isEmpty());
+    Label8->setVisible(typed.name.isEmpty());
+    Label11->setVisible(typed.price.isEmpty());
+    if (typed.number.isEmpty() || typed.name.isEmpty() || typed.price.isEmpty()) return false;
+
+    const auto number = ParseInteger(typed.number);
     if (!number || *number < 1 || *number > 2000) {
         s_.prompts.Message(QStringLiteral("     Błędna wartość : Numer towaru w kasie \n"
                                           " Pole musi zawierać liczbę z przedziału 1-2000.     "));
         return false;
     }
     const int n = int(*number);
-    if (Edit5->text().trimmed().isEmpty()) {
+    if (typed.name.trimmed().isEmpty()) {
         s_.prompts.Message(QStringLiteral("Nazwa towaru nie może składać się z samych znaków spacji!"));
         return false;
     }
-    const QString key = GoodsNameKey(Edit5->text());
+    const QString key = GoodsNameKey(typed.name);
     for (int other : OccupiedGoods(s_.image)) {
         if (other == n) continue;
         const QString stored = s_.image.ReadTextAt(kGoods.Offset(other) + goods::kName, goods::kNameWidth);
@@ -350,7 +364,7 @@ bool TProgramowanieTowarow::AddGoodsRecord() {
             return false;
         }
     }
-    QString priceText = Edit1->text();
+    QString priceText = typed.price;
     priceText.replace(QLatin1Char('.'), QLatin1Char(','));
     const auto grosz = ParsePrice(priceText);
     if (!grosz) {
@@ -361,7 +375,7 @@ bool TProgramowanieTowarow::AddGoodsRecord() {
         s_.prompts.Message(QStringLiteral("Błąd! Cena musi zawierać się w przedziale 0,00 - 999999,99"));
         return false;
     }
-    if (*grosz == 0 && CheckBox2->isChecked()) {
+    if (*grosz == 0 && typed.fixedPrice) {
         s_.prompts.Message(QStringLiteral("Cena sztywna musi mieć wartość większą od 0,00. Wprowadz inną wartość, "
                                           "lub odznacz pole \"Cena sztywna\""));
         return false;
@@ -372,16 +386,16 @@ bool TProgramowanieTowarow::AddGoodsRecord() {
         } else {
             GoodsFields g;
             g.number = n;
-            g.name = Edit5->text();
-            g.vat = char('A' + qMax(ComboBox1->currentIndex(), 0));
+            g.name = typed.name;
+            g.vat = char('A' + qBound(0, typed.vat, 6));
             g.price = uint32_t(*grosz);
-            g.barcode = Edit2->text();
-            g.group = uint8_t(qMax(ComboBox2->currentIndex(), 0) + 1);
-            g.packaging = uint8_t(qMax(NumerOpakowania->currentIndex(), 0));
-            g.fixedPrice = CheckBox2->isChecked() ? 1 : 0;
-            g.byPieces = CheckBox3->isChecked() ? 1 : 0;
-            g.halo = uint8_t(qMax(ComboBox3->currentIndex(), 0));
-            g.unit = uint8_t(qMax(ComboBox4->currentIndex(), 0));
+            g.barcode = typed.barcode;
+            g.group = uint8_t(qMax(typed.group, 0) + 1);
+            g.packaging = uint8_t(qMax(typed.packaging, 0));
+            g.fixedPrice = typed.fixedPrice ? 1 : 0;
+            g.byPieces = typed.byPieces ? 1 : 0;
+            g.halo = uint8_t(qMax(typed.halo, 0));
+            g.unit = uint8_t(qMax(typed.unit, 0));
             if (WriteGoodsRecord(s_.image, g) != 0) {
                 s_.prompts.Message(QStringLiteral("     Błąd! Nie dodano towaru     "));
                 return false;
@@ -394,6 +408,8 @@ bool TProgramowanieTowarow::AddGoodsRecord() {
             Edit5->setFocus();
         }
     }
+    // The next number is proposed after the one just stored, wherever it was typed.
+    Edit4->setText(QString::number(n));
     ProposeNextGoodsNumber();
     if (CheckBox4->isChecked()) {
         TransferScope scope(this);

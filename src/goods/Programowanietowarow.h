@@ -20,6 +20,23 @@ class TEdycjaTowaru;
 class RecordsFilter;
 class RecordsModel;
 
+// A goods record as typed in a window: its texts as the user left them and the
+// places chosen in its lists (VAT A-G, group from 1, packaging, HALO and unit
+// with "Brak" first).
+struct TypedGoods {
+    QString number;
+    QString name;
+    QString price;
+    QString barcode;
+    int vat = 0;
+    int group = 0;
+    int packaging = 0;
+    int halo = 0;
+    int unit = 0;
+    bool fixedPrice = false;
+    bool byPieces = false;
+};
+
 class TProgramowanieTowarow : public TForm {
     Q_OBJECT
 public:
@@ -72,8 +89,13 @@ public:
 
     void RebuildGoodsGrid();
     void ProposeNextGoodsNumber();
-    // False when a field was refused (the user was told).
-    bool AddGoodsRecord();
+    // Adds what the editor's fields hold; false when a field was refused (the
+    // user was told).
+    bool AddGoodsRecord() { return StoreGoods(Typed()); }
+    // Checks a record typed here or in the edit dialog, in the editor's order,
+    // and stores it (sent too where the editor sends what it adds).
+    bool StoreGoods(const TypedGoods& typed);
+    TypedGoods Typed() const;
     void StringGrid1DblClick();
     void BitBtn1Click();  // search
     // Keeps the rows the search field matches.

@@ -557,6 +557,7 @@ void TestGoods::editDialogKeepsPriceAndUnit() {
         QCOMPARE(edit_->Edit1->text(), QStringLiteral("Guma"));
         QCOMPARE(edit_->focusWidget(), edit_->Button1);
         edit_->Edit1->setText(QStringLiteral("Guma do żucia"));
+        edit_->ComboBox1->setCurrentIndex(2);
         checked = true;
         QTest::keyClick(edit_->Edit1, Qt::Key_Return);
     });
@@ -566,6 +567,9 @@ void TestGoods::editDialogKeepsPriceAndUnit() {
     QCOMPARE(g.name, QStringLiteral("Guma do żucia"));
     QCOMPARE(g.price, 5u);
     QCOMPARE(g.unit, 7);
+    QCOMPARE(g.vat, 'C');
+    QCOMPARE(form_->ComboBox1->currentIndex(), 0);  // the editor's own choice for new goods stays
+    QCOMPARE(form_->Edit4->text(), QStringLiteral("12"));  // the next number after the one stored
     QVERIFY(t_->app.databaseModified);
     QCOMPARE(form_->StringGrid1->currentIndex().row(), 0);
     // From a window where the goods editor is hidden: its lists are filled first.
