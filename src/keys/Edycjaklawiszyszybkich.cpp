@@ -10,12 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "common/appstate.h"
 #include "common/numbers.h"
+#include "common/recordsmodel.h"
 #include "common/prompts.h"
 #include "goods/Listatowarow.h"
 #include "goods/goodstable.h"
@@ -65,8 +66,24 @@ TProgramowanieKlawiszySzybkich::TProgramowanieKlawiszySzybkich(Services& service
         });
     }
     middle->addWidget(RadioGroup1);
-    StringGrid1 = Named(new QTableWidget(5, 3, this), "StringGrid1");
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Numer"), QStringLiteral("Numer PLU"), QStringLiteral("Ilość")});
+    entryRows = new RecordsModel({.columns = {QStringLiteral("Numer"), QStringLiteral("Numer PLU"), QStringLiteral("Ilość")},
+                                .load =
+                                    [this] {
+                                        QList<RecordRow> rows;
+                                        const QuickKeyRecord& r = Current();
+                                        for (int i = 0; i < 5; ++i) {
+                                            const QuickKeyEntry& e = r.entries[i];
+                                            rows.append({i + 1,
+                                                         {QString::number(i + 1),
+                                                          e.goods ? QString::number(e.goods) : QStringLiteral("-"),
+                                                          e.goods ? FormatQuantity(e.quantity) : QStringLiteral("---")}});
+                                        }
+                                        return rows;
+                                    },
+                                .leastRows = 5},
+                               this);
+    StringGrid1 = Named(new QTableView(this), "StringGrid1");
+    StringGrid1->setModel(entryRows);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -107,7 +124,8 @@ TProgramowanieKlawiszySzybkich::TProgramowanieKlawiszySzybkich(Services& service
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ShowKey(); });
     connect(Edit1, &QLineEdit::textChanged, this, &TProgramowanieKlawiszySzybkich::ShowGoodsName);
-    connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) {
+    connect(StringGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        const int row = index.row();
         EntryButtons[row]->setChecked(true);
         Edit1->setText(QString::number(Current().entries[row].goods));
     });
@@ -158,12 +176,7 @@ void TProgramowanieKlawiszySzybkich::FormShow() {
 
 void TProgramowanieKlawiszySzybkich::ShowKey() {
     const QuickKeyRecord& r = Current();
-    for (int i = 0; i < 5; ++i) {
-        const QuickKeyEntry& e = r.entries[i];
-        const QStringList cells{QString::number(i + 1), e.goods ? QString::number(e.goods) : QStringLiteral("-"),
-                                e.goods ? FormatQuantity(e.quantity) : QStringLiteral("---")};
-        for (int col = 0; col < 3; ++col) StringGrid1->setItem(i, col, new QTableWidgetItem(cells[col]));
-    }
+    entryRows->Reload();
     CheckBox1->setChecked(r.endsReceipt);
     // Keys that hold a record of this cashier are greyed.
     for (int k = 1; k <= 10; ++k) {

@@ -11,7 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class RecordsModel;
 class TListaTowarow;
 
 class TProgramowanieKlawiszySzybkich : public TForm {
@@ -30,7 +31,8 @@ public:
     QLabel* MarkerQuantity;
     QPushButton* Button4;             // goods picker
     QPushButton* BitBtn1;             // add to the key
-    QTableWidget* StringGrid1;
+    QTableView* StringGrid1;  // the key's five entries
+    RecordsModel* entryRows;
     QCheckBox* CheckBox1;             // ends the receipt
     QPushButton* BitBtn4;             // save in the PC database
     QPushButton* BitBtn2;             // send to the register
