@@ -56,7 +56,6 @@ bool TForm::FormKeyDown(int key) {
 
 void TForm::showEvent(QShowEvent* event) {
     keys_->Install();
-    if (fastBox_) fastBox_->setChecked(s_.app.fastSending);  // another window may have changed it
     QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
@@ -257,29 +256,6 @@ QHBoxLayout* TForm::ButtonRow(std::initializer_list<QPushButton*> buttons) {
     return row;
 }
 
-void TForm::OfferFastSending(int records, int msPerRecord, const QString& noun) {
-    if (s_.app.fastSending || s_.app.fastSendingOffered || records <= 50) return;
-    s_.app.fastSendingOffered = true;
-    const int minutes = qMax(1, int((qint64(records) * msPerRecord + 59999) / 60000));
-    if (s_.prompts.Ask(QStringLiteral("Wysyłanie %1 %2 potrwa ok. %3 min. Włączyć szybkie wysyłanie?")
-                           .arg(records)
-                           .arg(noun)
-                           .arg(minutes),
-                       PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Zelk Tuvo")) == PromptAnswer::Yes) {
-        s_.app.fastSending = true;
-        if (fastBox_) fastBox_->setChecked(true);
-    }
-}
-
-QCheckBox* TForm::FastSendingBox() {
-    fastBox_ = Named(new QCheckBox(QStringLiteral("Szybkie wysyłanie (bez stałych przerw)"), this), "CheckBoxSzybkie");
-    fastBox_->setToolTip(QStringLiteral("Kolejny rekord idzie do kasy, gdy tylko kasa potwierdzi poprzedni, zamiast po "
-                                        "stałej przerwie (2000 towarów: kilkanaście sekund zamiast ponad pół godziny). "
-                                        "Gdy kasa odpowie „zajęta”, program sam wraca do stałych przerw."));
-    connect(fastBox_, &QCheckBox::toggled, this, [this](bool on) { s_.app.fastSending = on; });
-    return fastBox_;
-}
-
 QFrame* TForm::WaitPanel(const char* name, const QString& text) {
     auto* panel = Named(new QFrame(this), name);
     panel->setFrameShape(QFrame::Box);
@@ -302,14 +278,3 @@ void TForm::ShowOver(QWidget* panel) {
     panel->repaint();
 }
 
-void TForm::SaveCsvFile(const QString& fileName, const QByteArray& bytes) {
-    FileDialogSpec request;
-    request.title = QStringLiteral("Eksport do CSV");
-    request.filter = QStringLiteral("Pliki CSV (*.csv)|*.csv");
-    request.defaultExtension = QStringLiteral("csv");
-    request.fileName = fileName;
-    const QString path = s_.prompts.SaveFileName(request);
-    if (path.isEmpty() || !ReplaceConfirmed(s_.prompts, path)) return;
-    if (!WriteWholeFile(path, bytes))
-        s_.prompts.Message(QStringLiteral("Nie mogę zapisać do pliku ") + path + QStringLiteral("."));
-}

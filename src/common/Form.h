@@ -42,13 +42,6 @@ protected:
     // store it) is taken out the moment it is typed or pasted, and the user is
     // told which one.
     void StorableText(class QLineEdit* field);
-    // "Szybkie wysyłanie (bez stałych przerw)": the check box of every window that
-    // writes records, one choice shared by all of them.
-    class QCheckBox* FastSendingBox();
-    // Before `records` records go out with fixed waits of `msPerRecord` each:
-    // when that takes long, fast sending is offered once ("Wysyłanie 2000
-    // towarów potrwa ok. 35 min. Włączyć szybkie wysyłanie?").
-    void OfferFastSending(int records, int msPerRecord, const QString& noun);
     // Enter presses this button, unless another button has the focus, which then
     // takes Enter as its own press.
     void EnterPresses(QPushButton* button) { enterButton_ = button; }
@@ -70,9 +63,6 @@ protected:
     // A red "fill this in" marker, hidden at first. It keeps its room while
     // hidden, so showing it moves nothing.
     QLabel* Marker(const QString& text, const char* name);
-    // "Eksport do CSV": asks where (proposing `fileName`), asks before replacing a
-    // file, writes it whole, and says when it could not.
-    void SaveCsvFile(const QString& fileName, const QByteArray& bytes);
     // A boxed panel with the line "Czekaj..." (or `text`), hidden until ShowOver;
     // a caller may add its own widgets to the panel's layout.
     class QFrame* WaitPanel(const char* name, const QString& text = QStringLiteral("Czekaj..."));
@@ -138,7 +128,6 @@ private:
     bool placed_ = false;  // put back where the user left it, once
     QString outerContext_;  // the log's window before this one
     QLabel* status_ = nullptr;
-    class QCheckBox* fastBox_ = nullptr;
 };
 
 // Where a window was left (its size too), kept in the user's settings under its

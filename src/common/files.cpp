@@ -112,3 +112,15 @@ bool ReplaceConfirmed(Prompts& prompts, const QString& path) {
            prompts.Ask(QStringLiteral("Plik ") + path + QStringLiteral(" już istnieje. Kontynuować? "),
                        PromptButtons::YesNo, PromptIcon::Warning) == PromptAnswer::Yes;
 }
+
+void SaveCsvFile(Prompts& prompts, const QString& fileName, const QByteArray& bytes) {
+    FileDialogSpec request;
+    request.title = QStringLiteral("Eksport do CSV");
+    request.filter = QStringLiteral("Pliki CSV (*.csv)|*.csv");
+    request.defaultExtension = QStringLiteral("csv");
+    request.fileName = fileName;
+    const QString path = prompts.SaveFileName(request);
+    if (path.isEmpty() || !ReplaceConfirmed(prompts, path)) return;
+    if (!WriteWholeFile(path, bytes))
+        prompts.Message(QStringLiteral("Nie mogę zapisać do pliku ") + path + QStringLiteral("."));
+}

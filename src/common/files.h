@@ -33,3 +33,6 @@ bool PathTaken(const QString& path);
 // True when no file is at `path`, or the user lets it be replaced ("Plik <path>
 // już istnieje. Kontynuować? ").
 bool ReplaceConfirmed(Prompts& prompts, const QString& path);
+// "Eksport do CSV": asks where (proposing `fileName`), asks before replacing a
+// file, writes it whole, and says when it could not.
+void SaveCsvFile(Prompts& prompts, const QString& fileName, const QByteArray& bytes);

@@ -23,6 +23,7 @@
 #include "common/clock.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
+#include "common/Fastsending.h"
 #include "common/Recordsview.h"
 #include "common/text.h"
 #include "goods/Edycjatowaru.h"
@@ -123,7 +124,7 @@ TProgramowanieTowarow::TProgramowanieTowarow(Services& services, QWidget* parent
                       "CheckBox1");
     entry->addWidget(CheckBox4);
     entry->addWidget(CheckBox1);
-    entry->addWidget(FastSendingBox());
+    entry->addWidget(new FastSendingBox(s_, this));
     entry->addStretch();
     BitBtn6 = Named(new QPushButton(QStringLiteral("&Anuluj"), this), "BitBtn6");
     entry->addWidget(BitBtn6, 0, Qt::AlignLeft);

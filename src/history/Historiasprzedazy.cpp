@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
+#include "common/files.h"
 #include "common/clock.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
@@ -342,7 +343,7 @@ QList<GoodsSum> THistoriaSprzedazy::ShownRows() const {
 }
 
 void THistoriaSprzedazy::Button2Click() {
-    SaveCsvFile(QStringLiteral("historia_%1_%2.csv")
+    SaveCsvFile(s_.prompts, QStringLiteral("historia_%1_%2.csv")
                     .arg(DateEdit1->date().toString(Qt::ISODate), DateEdit2->date().toString(Qt::ISODate)),
                 HistoryCsv(ShownRows(), Query(), ComboBox1->currentIndex() == 1));
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
+#include "common/files.h"
 #include "common/clock.h"
 #include "common/prompts.h"
 #include "common/Recordsview.h"
@@ -136,5 +137,5 @@ void TDziennikTransmisji::Button1Click() {
 }
 
 void TDziennikTransmisji::Button2Click() {
-    SaveCsvFile(QStringLiteral("dziennik_%1.csv").arg(DateEdit1->date().toString(Qt::ISODate)), TransferLog::Csv(shown_));
+    SaveCsvFile(s_.prompts, QStringLiteral("dziennik_%1.csv").arg(DateEdit1->date().toString(Qt::ISODate)), TransferLog::Csv(shown_));
 }

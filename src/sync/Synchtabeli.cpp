@@ -1,6 +1,7 @@
 #include "sync/Synchtabeli.h"
 
 #include "common/Checklist.h"
+#include "common/Fastsending.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,8 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
     CheckBox1->setVisible(d.confirmShown);
     choices_ = new QVBoxLayout;
     choices_->addStretch();
-    choices_->addWidget(FastSendingBox());
+    fastSending_ = new FastSendingBox(s_, this);
+    choices_->addWidget(fastSending_);
     choices_->addWidget(CheckBox1);
     bottom->addLayout(choices_);
     outer->addLayout(bottom, 0);
@@ -313,7 +315,7 @@ void TSynchronizacjaTabeli::BitBtn2Click() {
     const QList<TickedRow> ticked = TickedRows(CheckListBox1);
     if (ticked.isEmpty()) return;
     const int total = int(ticked.size());
-    OfferFastSending(total, d_.member.writing.ackPause + 50 + d_.member.RecordSize() / 10,
+    fastSending_->Offer(total, d_.member.writing.ackPause + 50 + d_.member.RecordSize() / 10,
                      d_.member.noun.trimmed().chopped(1));
     for (QLabel* l : {p.busy, p.refusedCaption, p.refused})
         if (l) l->hide();

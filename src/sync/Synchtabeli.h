@@ -11,6 +11,7 @@
 #include "common/Form.h"
 #include "sync/tablesync.h"
 
+class FastSendingBox;
 class QCheckBox;
 class QFormLayout;
 class QFrame;
@@ -133,6 +134,7 @@ protected:
     const SyncWindowDescription& d_;
     bool tickAllPc_ = true;
     bool tickAllRegister_ = true;
+    FastSendingBox* fastSending_;
 
 private:
     void AddRow(QListWidget* list, int number, const QString& text);

@@ -101,7 +101,15 @@ void TestSynchtow::fastSendingOfferedOnce() {
     t_->prompts.Clear();
     form_->BitBtn2->click();
     QVERIFY(!t_->prompts.Texts().join('|').contains(QStringLiteral("szybkie wysyłanie")));
-    QVERIFY(!form_->findChild<QCheckBox*>("CheckBoxSzybkie")->toolTip().isEmpty());
+    auto* box = form_->findChild<QCheckBox*>("CheckBoxSzybkie");
+    QVERIFY(!box->toolTip().isEmpty());
+    // One choice for every window: shown again, the box shows what another window made of it.
+    form_->hide();
+    t_->app.fastSending = true;
+    form_->show();
+    QVERIFY(box->isChecked());
+    box->setChecked(false);
+    QVERIFY(!t_->app.fastSending);
 }
 
 // Both lists find as the user types: by number, name or barcode; select-all
