@@ -9,7 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "goods/Listatowarowtandem.h"
@@ -335,7 +336,13 @@ void TestTableEditors::registerCashierListedAndDeleted() {
     QCOMPARE(Column(f->StringGrid1, 0), (QStringList{"1", "15"}));
     QCOMPARE(Column(f->StringGrid1, 1), (QStringList{"Kierownik", "Zmiana nocna"}));
     QCOMPARE(f->NumberEdit->text(), QStringLiteral("2"));  // the first free number
-    QVERIFY(SelectNumber(f, 15));
+    // A heading click sorts, a second the other way; the free places stay below.
+    f->StringGrid1->horizontalHeader()->sectionClicked(1);
+    f->StringGrid1->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(Column(f->StringGrid1, 1), (QStringList{"Zmiana nocna", "Kierownik"}));
+    QCOMPARE(Cell(f->StringGrid1, 2, 0), QString());
+    f->StringGrid1->selectRow(0);
+    QCOMPARE(f->SelectedNumber(), 15);
     f->Button3->click();
     QCOMPARE(t_->image.ReadBytesAt(kCashierTable.area.Offset(15), 33), QByteArray(33, '\0'));
     QCOMPARE(Column(f->StringGrid1, 0), QStringList{"1"});
