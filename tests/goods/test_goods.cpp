@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "goods/Edycjatowaru.h"
 #include "goods/Listatowarow.h"

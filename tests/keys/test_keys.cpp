@@ -13,7 +13,7 @@
 #include "image/smalltables.h"
 #include "image/workimage.h"
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "keys/Edycjaklawiszyszybkich.h"
 #include "keys/Klawiszefunkcyjne.h"

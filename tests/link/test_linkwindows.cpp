@@ -6,7 +6,7 @@
 #include "link/Kasy.h"
 #include "link/transferlog.h"
 #include "support/serialserver.h"
-#include <QTableWidget>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 
 #include "common/text.h"
 #include "image/imagestore.h"
