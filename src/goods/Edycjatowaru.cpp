@@ -114,5 +114,5 @@ void TEdycjaTowaru::Button1Click() {
                      CheckBox1->isChecked(),
                      CheckBox2->isChecked()};
     // A refused value keeps the dialog open with the user's edits.
-    if (editor_->StoreGoods(typed)) close();
+    if (editor_->StoreTyped(typed)) close();
 }

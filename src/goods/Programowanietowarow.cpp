@@ -28,6 +28,7 @@
 #include "common/text.h"
 #include "goods/Edycjatowaru.h"
 #include "goods/goodstable.h"
+#include "image/databaseedits.h"
 #include "image/fields.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
@@ -336,7 +337,7 @@ TypedGoods TProgramowanieTowarow::Typed() const {
             CheckBox3->isChecked()};
 }
 
-bool TProgramowanieTowarow::StoreGoods(const TypedGoods& typed) {
+bool TProgramowanieTowarow::StoreTyped(const TypedGoods& typed) {
     Label10->setVisible(typed.number.isEmpty());
     Label8->setVisible(typed.name.isEmpty());
     Label11->setVisible(typed.price.isEmpty());
@@ -356,7 +357,7 @@ bool TProgramowanieTowarow::StoreGoods(const TypedGoods& typed) {
     const QString key = GoodsNameKey(typed.name);
     for (int other : OccupiedGoods(s_.image)) {
         if (other == n) continue;
-        const QString stored = s_.image.ReadTextAt(kGoods.Offset(other) + goods::kName, goods::kNameWidth);
+        const QString stored = GoodsName(s_.image, other);
         if (GoodsNameKey(stored) == key) {
             // The name as the user knows it, not the key it is compared by.
             s_.prompts.Message(QStringLiteral("Towar ") + stored + QStringLiteral(" jest już zapisany w bazie pod numerem ") +
@@ -397,11 +398,10 @@ bool TProgramowanieTowarow::StoreGoods(const TypedGoods& typed) {
             g.byPieces = typed.byPieces ? 1 : 0;
             g.halo = uint8_t(qMax(typed.halo, 0));
             g.unit = uint8_t(qMax(typed.unit, 0));
-            if (WriteGoodsRecord(s_.image, g) != 0) {
+            if (!StoreGoods(s_.image, s_.app, g)) {
                 s_.prompts.Message(QStringLiteral("     Błąd! Nie dodano towaru     "));
                 return false;
             }
-            s_.app.databaseModified = true;
             RebuildGoodsGrid();
             Edit5->clear();
             Edit2->clear();
@@ -488,12 +488,8 @@ void TProgramowanieTowarow::BitBtn3Click() {
         return;
     undo_.Remember(s_.image, s_.app, what);
     ButtonCofnij->setEnabled(true);
-    RemoveGoodsFromQuickKeys(s_.image, n);
-    if (kGoods.Holds(n)) {
-        s_.image.ClearBytes(kGoods.Offset(n), kGoods.recordSize);
-        s_.app.databaseModified = true;
-        RebuildGoodsGrid();
-    }
+    DeleteGoods(s_.image, s_.app, n);
+    RebuildGoodsGrid();
     ProposeNextGoodsNumber();
     const int rows = goodsView->RecordRows();
     if (rows == 0) return;  // only the empty row is left

@@ -91,10 +91,10 @@ public:
     void ProposeNextGoodsNumber();
     // Adds what the editor's fields hold; false when a field was refused (the
     // user was told).
-    bool AddGoodsRecord() { return StoreGoods(Typed()); }
+    bool AddGoodsRecord() { return StoreTyped(Typed()); }
     // Checks a record typed here or in the edit dialog, in the editor's order,
     // and stores it (sent too where the editor sends what it adds).
-    bool StoreGoods(const TypedGoods& typed);
+    bool StoreTyped(const TypedGoods& typed);
     TypedGoods Typed() const;
     void StringGrid1DblClick();
     void BitBtn1Click();  // search

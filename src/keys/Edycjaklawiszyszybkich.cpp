@@ -20,6 +20,7 @@
 #include "common/prompts.h"
 #include "goods/Listatowarow.h"
 #include "goods/goodstable.h"
+#include "image/databaseedits.h"
 #include "image/layout.h"
 #include "image/workimage.h"
 #include "keys/keysend.h"
@@ -190,7 +191,7 @@ void TProgramowanieKlawiszySzybkich::ShowGoodsName() {
     const auto n = ParseInteger(Edit1->text());
     if (!n) return GoodsName->clear();
     if (*n <= 0 || *n > 2000) return GoodsName->setText(QStringLiteral("---"));
-    GoodsName->setText(s_.image.ReadTextAt(kGoods.Offset(int(*n)) + goods::kName, 41));
+    GoodsName->setText(::GoodsName(s_.image, int(*n)).left(41));
 }
 
 void TProgramowanieKlawiszySzybkich::BitBtn1Click() {

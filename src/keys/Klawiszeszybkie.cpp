@@ -19,6 +19,7 @@
 #include "common/clock.h"
 #include "common/prompts.h"
 #include "goods/goodstable.h"
+#include "image/databaseedits.h"
 #include "image/layout.h"
 #include "image/workimage.h"
 #include "keys/keysend.h"
@@ -159,8 +160,7 @@ TProgramowanieKlawiszySzybkich2::TProgramowanieKlawiszySzybkich2(Services& servi
         ends->setObjectName(QStringLiteral("KonczenieParagonuF%1").arg(k));
         ends->setAccessibleName(QStringLiteral("Kończenie paragonu F%1").arg(k));
         connect(ends, &QCheckBox::clicked, this, [this, k](bool on) {
-            s_.image.WriteBytesAt(QuickKeyOffset(Cashier(), k) + quickkey::kEndsReceipt, QByteArray(1, on ? 1 : 0));
-            s_.app.databaseModified = true;
+            SetQuickKeyEndsReceipt(s_.image, s_.app, Cashier(), k, on);
         });
         auto* cell = new QVBoxLayout;
         auto* head = new QHBoxLayout;
@@ -236,7 +236,7 @@ void TProgramowanieKlawiszySzybkich2::LoadKeys() {
         for (int i = 0; i < int(r.entries.size()); ++i) {
             const QuickKeyEntry& e = r.entries[i];
             if (e.goods == 0) continue;
-            const QString name = s_.image.ReadTextAt(kGoods.Offset(e.goods) + goods::kName, goods::kNameWidth);
+            const QString name = GoodsName(s_.image, e.goods);
             auto* item = new QListWidgetItem(QuickKeyLine(name, e.quantity), list);
             item->setData(Qt::UserRole, i);
         }

@@ -11,6 +11,7 @@
 #include "common/prompts.h"
 #include "common/text.h"
 #include "goods/goodstable.h"
+#include "image/databaseedits.h"
 #include "image/fields.h"
 #include "image/layout.h"
 #include "image/workimage.h"
@@ -66,8 +67,7 @@ TDrukowanieKodowKreskowych::TDrukowanieKodowKreskowych(Services& services, QWidg
     });
     connect(CheckListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         Label6->setText(QStringLiteral("Kod towaru: ") +
-                        QString::fromLatin1(s_.image.ReadBytesAt(kGoods.Offset(item->data(Qt::UserRole).toInt()) + goods::kBarcode,
-                                                                 goods::kBarcodeWidth)));
+                        QString::fromLatin1(GoodsBarcode(s_.image, item->data(Qt::UserRole).toInt())));
     });
     connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -99,9 +99,7 @@ void TDrukowanieKodowKreskowych::BitBtn1Click() {
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         if (CheckListBox1->item(i)->checkState() != Qt::Checked) continue;
         const int n = RowRecord(CheckListBox1, i);
-        const QByteArray rec = s_.image.ReadBytesAt(kGoods.Offset(n), kGoods.recordSize);
-        items << BarcodeItem{rec.mid(goods::kBarcode, goods::kBarcodeWidth),
-                             FromCp1250Field(rec.constData() + goods::kName, goods::kNameWidth)};
+        items << BarcodeItem{GoodsBarcode(s_.image, n), GoodsName(s_.image, n)};
     }
     if (items.isEmpty()) {
         s_.prompts.Message(QStringLiteral("Brak zaznaczonych towarów do wydrukowania"));

@@ -18,6 +18,7 @@
 #include "common/appstate.h"
 #include "common/files.h"
 #include "common/prompts.h"
+#include "image/databaseedits.h"
 #include "image/layout.h"
 #include "image/workimage.h"
 #include "link/exchange.h"
@@ -234,10 +235,8 @@ void TEdycjaTekstuParagonu::SetText(const RichText& text) {
 void TEdycjaTekstuParagonu::FormShow() {
     // A database's own text is shown until the user types or loads another one.
     if (!s_.app.DatabaseLoaded() || RichEdit1->document()->isModified()) return;
-    const int offset = d_.header ? layout::kHeader : layout::kFooter;
-    const int size = d_.header ? layout::kHeaderSize : layout::kFooterSize;
-    const QByteArray block = s_.image.ReadBytesAt(offset, size);
-    if (block.size() < size) return;
+    const QByteArray block = ReceiptBlock(s_.image, d_.header);
+    if (block.size() < LineSlots() * kLineWidth + 1 + TallBoxes.size()) return;
     SetText(RichTextFromBlock(block, LineSlots()));
     for (int i = 0; i < TallBoxes.size(); ++i) TallBoxes[i]->setChecked(block[LineSlots() * kLineWidth + 1 + i] == 1);
 }
@@ -246,9 +245,7 @@ void TEdycjaTekstuParagonu::StoreBlock() {
     QList<bool> tall;
     for (QCheckBox* b : TallBoxes) tall << (d_.header && b->isChecked());
     const QByteArray block = d_.header ? HeaderBlock(Text(), tall) : FooterBlock(Text());
-    const int offset = d_.header ? layout::kHeader : layout::kFooter;
-    if (s_.image.ReadBytesAt(offset, int(block.size())) != block && s_.image.WriteBytesAt(offset, block))
-        s_.app.databaseModified = true;
+    StoreReceiptBlock(s_.image, s_.app, d_.header, block);
     RichEdit1->document()->setModified(false);  // the image holds what the editor shows
 }
 
@@ -258,10 +255,10 @@ void TEdycjaTekstuParagonu::BitBtn2Click() {
     if (!scope) return;
     const Exchange how{true, true, AckStyle::Plain, 0, 800, {}};
     if (d_.header)
-        TellOutcome(Transact(s_.link, HeaderFrame(s_.image.ReadBytesAt(layout::kHeader, layout::kHeaderSize)), how),
+        TellOutcome(Transact(s_.link, HeaderFrame(ReceiptBlock(s_.image, true)), how),
                     QStringLiteral("Nagłówek zapisano w kasie."));
     else
-        TellOutcome(Transact(s_.link, FooterFrame(s_.image.ReadBytesAt(layout::kFooter, layout::kFooterSize), confirmFlag),
+        TellOutcome(Transact(s_.link, FooterFrame(ReceiptBlock(s_.image, false), confirmFlag),
                              how),
                     QStringLiteral("Stopkę zapisano w kasie."));
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
+#include "image/databaseedits.h"
 #include "image/layout.h"
 #include "image/workimage.h"
 
@@ -75,8 +76,8 @@ void TProgramowanieZestawuRaportow::FormShow() {
     // storing never writes over it with choices it did not show.
     if (s_.app.DatabaseLoaded()) {
         Button2->setText(QStringLiteral("Zapisz"));
-        const QByteArray record = s_.image.ReadBytesAt(layout::kReportSet, layout::kReportSetSize);
-        if (record.size() == layout::kReportSetSize) working = record;
+        const QByteArray record = ReportSet(s_.image);
+        if (record.size() == working.size()) working = record;
     } else if (s_.app.workMode == ModeRegisterOnly) {
         Button2->setText(QStringLiteral("Wyslij"));
     }
@@ -88,6 +89,6 @@ void TProgramowanieZestawuRaportow::Store() {
         for (int v = 0; v < 3; ++v)
             if (Panels[p][v]->isChecked()) working[p] = char(v);
     // No command sends the set to the register: it lives in the database.
-    if (s_.app.DatabaseLoaded() && s_.image.WriteBytesAt(layout::kReportSet, working)) s_.app.databaseModified = true;
+    if (s_.app.DatabaseLoaded()) StoreReportSet(s_.image, s_.app, working);
     close();
 }

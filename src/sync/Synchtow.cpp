@@ -26,6 +26,7 @@
 #include "common/text.h"
 #include "goods/Edycjatowaru.h"
 #include "goods/goodstable.h"
+#include "image/databaseedits.h"
 #include "image/fields.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
@@ -259,7 +260,7 @@ QString TSynchronizacjaBazyTowarowej::RegisterRow(const QByteArray& record) { re
 QString TSynchronizacjaBazyTowarowej::RowSearchText(int n, bool registerSide) {
     if (registerSide)
         return QString::fromLatin1(NormalisedBarcode(mirror.Record(n).mid(reggoods::kBarcode, goods::kBarcodeWidth)));
-    return QString::fromLatin1(s_.image.ReadBytesAt(kGoods.Offset(n) + goods::kBarcode, goods::kBarcodeWidth));
+    return QString::fromLatin1(GoodsBarcode(s_.image, n));
 }
 
 QFrame* TSynchronizacjaBazyTowarowej::ProgressPanel(const char* name, const QString& title,
@@ -339,11 +340,7 @@ void TSynchronizacjaBazyTowarowej::DeleteTickedOnPc() {
     for (int row = CheckListBox1->count() - 1; row >= 0; --row) {
         if (!Ticked(CheckListBox1, row)) continue;
         const int plu = RowRecord(CheckListBox1, row);
-        if (kGoods.Holds(plu)) {
-            RemoveGoodsFromQuickKeys(s_.image, plu);
-            s_.image.ClearBytes(kGoods.Offset(plu), kGoods.recordSize);
-            s_.app.databaseModified = true;
-        }
+        DeleteGoods(s_.image, s_.app, plu);
         delete CheckListBox1->takeItem(row);
     }
     if (remembered >= 0 && remembered < CheckListBox1->count()) CheckListBox1->setCurrentRow(remembered);
@@ -361,7 +358,7 @@ void TSynchronizacjaBazyTowarowej::VerifyBarcodes() {
         TransferScope scope(this);  // the corrections go out with the window disabled
         for (int row = 0; row < n; ++row) {
             const int plu = RowRecord(CheckListBox2, row);
-            const QByteArray pc = s_.image.ReadBytesAt(kGoods.Offset(plu) + goods::kBarcode, goods::kBarcodeWidth);
+            const QByteArray pc = GoodsBarcode(s_.image, plu);
             const QByteArray reg =
                 NormalisedBarcode(mirror.Record(plu).mid(reggoods::kBarcode, goods::kBarcodeWidth));
             if (pc == reg) continue;

@@ -12,6 +12,8 @@
 
 #include "common/appstate.h"
 #include "common/prompts.h"
+#include "image/databaseedits.h"
+#include "image/fields.h"
 #include "image/layout.h"
 #include "image/workimage.h"
 #include "link/exchange.h"
@@ -83,8 +85,9 @@ void TProgramowanieStawekPTU::EnableFields() {
 }
 
 void TProgramowanieStawekPTU::LoadRates() {
-    for (int i = 0; i < 7; ++i) {
-        const auto row = VatRowFromValue(s_.image.ReadWordAt(layout::kVatTable + 3 * i + 1));
+    const QByteArray table = VatTable(s_.image);
+    for (int i = 0; i < 7 && 3 * i + 2 < table.size(); ++i) {
+        const auto row = VatRowFromValue(Word(table.constData() + 3 * i + 1));
         if (!row) continue;  // neither a rate nor a special value: the row stays
         (row->state == VatState::Taxed ? Taxed : row->state == VatState::Exempt ? Exempt : Inactive)[size_t(i)]
             ->setChecked(true);
@@ -106,8 +109,7 @@ bool TProgramowanieStawekPTU::BitBtn1Click() {
         s_.prompts.Message(table.error);
         return false;
     }
-    s_.image.WriteBytesAt(layout::kVatTable, table.value);
-    s_.app.databaseModified = true;
+    StoreVatTable(s_.image, s_.app, table.value);
     LoadRates();
     return true;
 }
@@ -118,7 +120,7 @@ void TProgramowanieStawekPTU::BitBtn2Click() {
     if (!BitBtn1Click()) return;
     TransferScope scope(this);
     if (!scope) return;
-    const QByteArray table = s_.image.ReadBytesAt(layout::kVatTable, layout::kVatTableSize);
+    const QByteArray table = VatTable(s_.image);
     // What the register holds now, so the question names what would change.
     QByteArray held;
     ReadSeries(s_.link, SeriesRequest{'P', 30, 1, true, false, false}, [&](const QByteArray& r) { held = r.left(21); });

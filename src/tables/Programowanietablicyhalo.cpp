@@ -9,6 +9,7 @@
 
 #include "common/appstate.h"
 #include "common/prompts.h"
+#include "image/databaseedits.h"
 #include "image/layout.h"
 #include "image/workimage.h"
 #include "link/exchange.h"
@@ -43,8 +44,8 @@ TProgramowanieTablicyHalo::TProgramowanieTablicyHalo(Services& services, QWidget
 }
 
 void TProgramowanieTablicyHalo::FormShow() {
-    for (int i = 0; i < layout::kHaloEntries; ++i)
-        amounts_[size_t(i)] = int32_t(s_.image.ReadLongAt(layout::kHalo + 4 * i));
+    const QList<int32_t> stored = HaloAmounts(s_.image);
+    for (size_t i = 0; i < amounts_.size(); ++i) amounts_[i] = stored.value(qsizetype(i));
     for (int i = 0; i < 9; ++i) Edits[size_t(i)]->setText(FormatHaloAmount(amounts_[size_t(i) + 1]));
     BitBtn2->setEnabled(s_.app.PortOpen());
 }
@@ -58,11 +59,7 @@ bool TProgramowanieTablicyHalo::BitBtn4Click() {
         return false;
     }
     for (int i = 0; i < 9; ++i) amounts_[size_t(i) + 1] = parsed.value[size_t(i)];
-    QByteArray bytes;
-    for (int32_t a : amounts_)
-        for (int b = 0; b < 4; ++b) bytes.append(char((uint32_t(a) >> (8 * b)) & 0xFF));
-    s_.image.WriteBytesAt(layout::kHalo, bytes);
-    s_.app.databaseModified = true;
+    StoreHaloAmounts(s_.image, s_.app, QList<int32_t>(amounts_.begin(), amounts_.end()));
     return true;
 }
 
@@ -71,7 +68,7 @@ void TProgramowanieTablicyHalo::BitBtn2Click() {
     if (!scope) return;
     BitBtn4Click();  // a refused save still sends what the image holds
     // Entry 0 is never sent.
-    TellOutcome(Transact(s_.link, HaloFrame(s_.image.ReadBytesAt(layout::kHalo + 4, 4 * (layout::kHaloEntries - 1))),
+    TellOutcome(Transact(s_.link, HaloFrame(HaloSentBytes(s_.image)),
                          Exchange{false, true, AckStyle::Plain, 0, 800, {}}),
                 QStringLiteral("Tablicę HALO zapisano w kasie."));
 }

@@ -15,6 +15,7 @@
 #include "common/clock.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
+#include "image/databaseedits.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
 #include "image/workimage.h"
@@ -129,10 +130,7 @@ void TProgramowanieWalutyEwidencyjnej::Button3Click() {
                        PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
         return;
     const QString symbol = Edit2->text();
-    s_.image.WriteTextAt(layout::kRecordCurrencyChange, symbol, 3);
-    s_.app.recordCurrencySymbol = symbol;
-    ConvertImagePrices(s_.image, *rate);
-    s_.app.databaseModified = true;
+    ChangeRecordCurrency(s_.image, s_.app, symbol, *rate);
     s_.prompts.Message(QStringLiteral("Zamieniono walutę ewidencyjną na ") + PadLeft(symbol, 3) +
                        QStringLiteral(". Kurs wymiany: ") + FormatRate(*rate));
     close();

@@ -16,6 +16,7 @@
 #include "common/prompts.h"
 #include "common/Recordsview.h"
 #include "common/recordsmodel.h"
+#include "image/databaseedits.h"
 #include "image/workimage.h"
 #include "link/frames.h"
 #include "link/registerlink.h"
@@ -199,10 +200,9 @@ void TTableEditor::BitBtn4Click() {
     const std::optional<QByteArray> record = BuildRecord(uint8_t(number), name);
     if (!record) return;
     if (s_.app.DatabaseLoaded()) {
-        if (!s_.image.Usable() || !s_.image.WriteBytesAt(d_.table.area.Offset(number), *record)) {
+        if (!StoreRecord(s_.image, s_.app, d_.table, number, *record)) {
             s_.prompts.Message(QStringLiteral("     Plik zamknięty.     "));
         } else {
-            s_.app.databaseModified = true;
             NameEdit->clear();
             ClearAfterAdd();
             NameEdit->setFocus();
@@ -223,8 +223,7 @@ void TTableEditor::Button3Click() {
             return;
         undo_.Remember(s_.image, s_.app, what);
         ButtonCofnij->setEnabled(true);
-        s_.image.ClearBytes(d_.table.area.Offset(number), d_.table.area.recordSize);
-        s_.app.databaseModified = true;
+        DeleteRecord(s_.image, s_.app, d_.table, number);
         FillGrid();
     }
     AfterDelete();

@@ -2,9 +2,12 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "common/appstate.h"
+#include "image/databaseedits.h"
 #include "image/fields.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
+#include "image/smalltables.h"
 #include "image/workimage.h"
 #include "support/testsupport.h"
 
@@ -36,6 +39,7 @@ private slots:
     void registerGoodsRecordOutOfTable();
     void temporaryDirectoryFallback();
     void quickKeysLoseDeletedGoods();
+    void editsMarkTheDatabaseChanged();
 
 private:
     TempEnvironment* env_ = nullptr;
@@ -410,6 +414,47 @@ void TestImage::readingBeyondTheImageGivesZeros() {
     QCOMPARE(image_.ReadBytesAt(size - 3, 10), tail + QByteArray(7, '\0'));
     QCOMPARE(image_.ReadBytesAt(size + 100, 4), QByteArray(4, '\0'));
     QCOMPARE(image_.ReadBytesAt(0, -1), QByteArray());
+}
+
+// Every typed write marks the database as changed and is read back by value; a
+// closed image takes nothing; a header stored as it was is no change.
+void TestImage::editsMarkTheDatabaseChanged() {
+    AppState app;
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"goods", [&] { GoodsFields g; g.number = 7; g.name = QStringLiteral("Żurek"); g.barcode = QStringLiteral("59");
+                        QVERIFY(StoreGoods(image_, app, g)); }},
+        {"group", [&] { QVERIFY(StoreRecord(image_, app, kGroupTable, 3, QByteArray("\x03Mleczne", 8))); }},
+        {"HALO", [&] { StoreHaloAmounts(image_, app, {0, 150, -20, 0, 0, 0, 0, 0, 0, 999999}); }},
+        {"VAT", [&] { StoreVatTable(image_, app, QByteArray(21, '\x01')); }},
+        {"report set", [&] { QVERIFY(StoreReportSet(image_, app, QByteArray(19, '\x02'))); }},
+        {"footer", [&] { StoreReceiptBlock(image_, app, false, QByteArray(layout::kFooterSize, 'x')); }},
+        {"quick key", [&] { SetQuickKeyEndsReceipt(image_, app, 1, 2, true); }},
+        {"goods deleted", [&] { DeleteGoods(image_, app, 7); }},
+        {"group deleted", [&] { DeleteRecord(image_, app, kGroupTable, 3); }},
+    };
+    for (const auto& [what, write] : writes) {
+        app.databaseModified = false;
+        write();
+        QVERIFY2(app.databaseModified, what);
+        if (QByteArray(what) == "goods") {
+            QCOMPARE(GoodsName(image_, 7), QStringLiteral("Żurek"));
+            QCOMPARE(GoodsBarcode(image_, 7), QByteArray("0000000000059"));
+        }
+    }
+    QCOMPARE(HaloAmounts(image_), (QList<int32_t>{0, 150, -20, 0, 0, 0, 0, 0, 0, 999999}));
+    QCOMPARE(HaloSentBytes(image_).size(), 36);
+    QCOMPARE(VatTable(image_), QByteArray(21, '\x01'));
+    QCOMPARE(ReportSet(image_), QByteArray(19, '\x02'));
+    QCOMPARE(ReceiptBlock(image_, false), QByteArray(layout::kFooterSize, 'x'));
+    QCOMPARE(image_.ReadByteAt(QuickKeyOffset(1, 2) + quickkey::kEndsReceipt), 1);
+    QCOMPARE(GoodsName(image_, 7), QString());
+    QVERIFY(!kGroupTable.Occupied(image_, 3));
+    app.databaseModified = false;
+    StoreReceiptBlock(image_, app, false, ReceiptBlock(image_, false));
+    QVERIFY(!app.databaseModified);
+    image_.Close();
+    QVERIFY(!StoreRecord(image_, app, kGroupTable, 3, QByteArray("\x03X", 2)));
+    QVERIFY(!app.databaseModified);
 }
 
 QTEST_GUILESS_MAIN(TestImage)
