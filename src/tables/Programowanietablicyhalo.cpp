@@ -10,7 +10,6 @@
 #include "common/appstate.h"
 #include "common/prompts.h"
 #include "image/databaseedits.h"
-#include "image/layout.h"
 #include "image/workimage.h"
 #include "link/exchange.h"
 #include "link/commands.h"

@@ -17,7 +17,6 @@
 #include "common/prompts.h"
 #include "image/databaseedits.h"
 #include "image/imagestore.h"
-#include "image/layout.h"
 #include "image/workimage.h"
 #include "link/exchange.h"
 #include "link/commands.h"

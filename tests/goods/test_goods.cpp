@@ -47,11 +47,6 @@ void PutGoods(WorkImage& image, int n, const QString& name, uint32_t price = 100
 
 int image_word(WorkImage& image, int n) { return image.ReadWordAt(kGoods.Offset(n)); }
 
-// What a grid shows, through its model as a screen reader reads it.
-QString Cell(QAbstractItemView* grid, int row, int column) {
-    return grid->model()->index(row, column).data().toString();
-}
-
 QStringList Row(QAbstractItemView* grid, int row) {
     QStringList cells;
     for (int c = 0; c < grid->model()->columnCount(); ++c) cells << Cell(grid, row, c);

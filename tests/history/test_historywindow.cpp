@@ -21,6 +21,7 @@
 #include "image/imagestore.h"
 #include "history/saleshistory.h"
 #include "reports/sales.h"
+#include "support/guifixture.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -52,9 +53,6 @@ void Store(const QString& file, const QString& unique, const QDateTime& at, cons
     QCOMPARE(h.Store(d, &snapshot), StoreResult::Stored);
     if (clear) QVERIFY(h.MarkCleared(snapshot, at));
 }
-
-// What a grid shows, through its model as a screen reader reads it.
-QString Cell(QAbstractItemView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
 
 QList<qreal> Values(const QAbstractBarSeries* series) {
     QList<qreal> out;

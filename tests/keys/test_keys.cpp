@@ -222,10 +222,10 @@ void TestKeys::quickKeyForm() {
     TProgramowanieKlawiszySzybkich w(f.t.services, nullptr);
     w.show();
     w.KeyButtons[1]->setChecked(true);
-    QCOMPARE(w.StringGrid1->model()->index(0, 1).data().toString(), QStringLiteral("3"));
-    QCOMPARE(w.StringGrid1->model()->index(0, 2).data().toString(), QStringLiteral("1,5000"));
-    QCOMPARE(w.StringGrid1->model()->index(1, 1).data().toString(), QStringLiteral("-"));
-    QCOMPARE(w.StringGrid1->model()->index(1, 2).data().toString(), QStringLiteral("---"));
+    QCOMPARE(Cell(w.StringGrid1, 0, 1), QStringLiteral("3"));
+    QCOMPARE(Cell(w.StringGrid1, 0, 2), QStringLiteral("1,5000"));
+    QCOMPARE(Cell(w.StringGrid1, 1, 1), QStringLiteral("-"));
+    QCOMPARE(Cell(w.StringGrid1, 1, 2), QStringLiteral("---"));
     QVERIFY(!w.KeyButtons[1]->styleSheet().isEmpty());  // a key in use is greyed
     QVERIFY(w.KeyButtons[0]->styleSheet().isEmpty());
     // Required fields, then the goods number's range.
@@ -249,7 +249,7 @@ void TestKeys::quickKeyForm() {
     w.Edit2->setText("2.5");
     w.BitBtn1->click();
     QCOMPARE(w.Edit2->text(), QStringLiteral("2,5"));
-    QCOMPARE(w.StringGrid1->model()->index(1, 2).data().toString(), QStringLiteral("2,5000"));
+    QCOMPARE(Cell(w.StringGrid1, 1, 2), QStringLiteral("2,5000"));
     QVERIFY(w.EntryButtons[2]->isChecked());
     QCOMPARE(ReadQuickKey(f.t.image, 1, 2).entries[1].goods, 0);
     w.CheckBox1->setChecked(true);
@@ -270,7 +270,7 @@ void TestKeys::quickKeyForm() {
     QVERIFY(f.t.prompts.Texts().size() == 1);
     // Deleting clears the copy only.
     w.BitBtn3->click();
-    QCOMPARE(w.StringGrid1->model()->index(0, 1).data().toString(), QStringLiteral("-"));
+    QCOMPARE(Cell(w.StringGrid1, 0, 1), QStringLiteral("-"));
     QCOMPARE(ReadQuickKey(f.t.image, 1, 2).count, 2);
 }
 

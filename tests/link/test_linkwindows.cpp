@@ -338,10 +338,10 @@ void TestLinkWindows::registersByName() {
              QStringLiteral("[Sklep Rynek]\nPort=1\nAdres=1\n\n[Hala]\nPort=%1\nAdres=1\nPredkosc=115200\n")
                  .arg(server.RawUrl()).toUtf8());
     QCOMPARE(form.Grid1->model()->rowCount(), 2);
-    QCOMPARE(form.Grid1->model()->index(0, 1).data().toString(), QStringLiteral("COM 1"));
-    QCOMPARE(form.Grid1->model()->index(0, 4).data().toString(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 20:00"));
-    QCOMPARE(form.Grid1->model()->index(1, 4).data().toString(), QStringLiteral("—"));
-    QCOMPARE(form.Grid1->model()->index(1, 6).data().toString(), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 21:00: brak odpowiedzi"));
+    QCOMPARE(Cell(form.Grid1, 0, 1), QStringLiteral("COM 1"));
+    QCOMPARE(Cell(form.Grid1, 0, 4), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 20:00"));
+    QCOMPARE(Cell(form.Grid1, 1, 4), QStringLiteral("—"));
+    QCOMPARE(Cell(form.Grid1, 1, 6), yesterday.date().toString(Qt::ISODate) + QStringLiteral(" 21:00: brak odpowiedzi"));
 
     // The one behind the server answers, and becomes the register worked with.
     form.Grid1->selectRow(1);
@@ -364,7 +364,7 @@ void TestLinkWindows::registersByName() {
     // The exchanges of the test went to the log under the register's address.
     form.close();
     form.show();
-    QVERIFY(form.Grid1->model()->index(1, 6).data().toString().endsWith(QStringLiteral("21:00: brak odpowiedzi")));
+    QVERIFY(Cell(form.Grid1, 1, 6).endsWith(QStringLiteral("21:00: brak odpowiedzi")));
 
     t.prompts.answers = {PromptAnswer::Yes};
     form.Grid1->selectRow(0);

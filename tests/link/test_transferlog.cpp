@@ -21,11 +21,6 @@
 #include "support/guifixture.h"
 #include "support/simharness.h"
 
-namespace {
-// What a grid shows, through its model as a screen reader reads it.
-QString Cell(QAbstractItemView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
-}  // namespace
-
 class TestTransferLog : public QObject {
     Q_OBJECT
 private slots:

@@ -1,6 +1,11 @@
 #include "support/guifixture.h"
 
+#include <QAbstractItemView>
 #include <QtTest>
+
+QString Cell(QAbstractItemView* list, int row, int column) {
+    return list->model()->index(row, column).data().toString();
+}
 
 SimHarness& GuiFixture::Connect(int port) {
     sim_ = std::make_unique<SimHarness>(port);

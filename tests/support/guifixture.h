@@ -9,6 +9,11 @@
 #include "support/simharness.h"
 #include "support/testsupport.h"
 
+class QAbstractItemView;
+
+// What a list shows in a cell, through its model as a screen reader reads it.
+QString Cell(QAbstractItemView* list, int row, int column);
+
 class GuiFixture {
 public:
     TestServices t;

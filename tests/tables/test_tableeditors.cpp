@@ -42,11 +42,6 @@ void Choose(QWidget* form, const char* name, int index) {
     GuiFixture::Control<QComboBox>(form, name)->setCurrentIndex(index);
 }
 
-// What a grid shows, through its model as a screen reader reads it.
-QString Cell(QAbstractItemView* grid, int row, int column) {
-    return grid->model()->index(row, column).data().toString();
-}
-
 QStringList Column(QAbstractItemView* grid, int column) {
     QStringList out;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
