@@ -51,7 +51,7 @@ double RegisterToPc(int port, RegisterSimulator* sim, double& bytes, const QStri
     t.start();
     const CpuMeter cpu;
     const FromRegisterOutcome out =
-        CopyRegisterToImage(paced.link, image, QList<bool>(kRegisterEntries, true));
+        CopyRegisterToImage(paced.link, image, FromRegisterList());
     const double elapsed = t.nsecsElapsed() / 1e6;
     if (sim) bytes = double(LoggedBytes(*sim));
     int records = 0;

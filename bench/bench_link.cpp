@@ -71,7 +71,7 @@ double EngineRead(const Register& reg) {
     QElapsedTimer t;
     t.start();
     const CpuMeter cpu;
-    const ReadOutcome out = ReadRegisterTable(paced.link, kGoodsCommand, kGoodsReplyLength, mirror);
+    const ReadOutcome out = ReadRegisterTable(paced.link, kGoodsTable.command, kGoodsTable.replyLength, mirror);
     const double elapsed = t.nsecsElapsed() / 1e6;
     const QString what = QStringLiteral("2000-goods read run (synchronization), paced at 115200, ") + reg.name;
     PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(11 + out.stored * (91 + 10)),

@@ -11,7 +11,6 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "copy/registercopy.h"
-#include "copy/registertables.h"
 #include "exchange/csvtables.h"
 #include "history/recordsales.h"
 #include "image/imagestore.h"
@@ -146,23 +145,27 @@ std::optional<HistoryLocation> HistoryGiven(Cli& cli, const QCommandLineParser& 
     return DefaultHistoryLocation(SettingsDirectory());
 }
 
+// What --tables takes for each command.
+bool ReadFromRegister(const TableDescription& t) { return FromRegisterList().contains(t.id); }
+bool SentToRegister(const TableDescription& t) { return ToRegisterList().contains(t.id) && SendableToRegister(t.id); }
+
 template <typename Has>
 QStringList TableNames(Has has) {
     QStringList names;
-    for (const RegisterTable& t : RegisterTables())
-        if (has(t)) names << QString::fromLatin1(t.name);
+    for (RegisterTable id : CommandLineTables())
+        if (has(Describe(id))) names << Describe(id).TableName();
     return names;
 }
 
 // The tables of --tables (comma-separated, or repeated): those `has` allows.
 template <typename Has>
-std::optional<QList<const RegisterTable*>> NamedTables(Cli& cli, const QCommandLineParser& parser, Has has) {
-    QList<const RegisterTable*> out;
+std::optional<QList<const TableDescription*>> NamedTables(Cli& cli, const QCommandLineParser& parser, Has has) {
+    QList<const TableDescription*> out;
     for (const QString& value : parser.values(QStringLiteral("tables"))) {
         for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const RegisterTable* found = nullptr;
-            for (const RegisterTable& t : RegisterTables())
-                if (part.trimmed() == QLatin1String(t.name) && has(t)) found = &t;
+            const TableDescription* found = nullptr;
+            for (RegisterTable id : CommandLineTables())
+                if (part.trimmed() == QLatin1String(Describe(id).name) && has(Describe(id))) found = &Describe(id);
             if (!found) {
                 cli.Error(QStringLiteral("--tables: no table '") + part.trimmed() + QStringLiteral("' here; one of ") +
                           TableNames(has).join(QStringLiteral(", ")) + QLatin1Char('.'));
@@ -174,9 +177,9 @@ std::optional<QList<const RegisterTable*>> NamedTables(Cli& cli, const QCommandL
     return out;
 }
 
-const RegisterTable* CsvTableNamed(const QString& name) {
-    for (const RegisterTable& t : RegisterTables())
-        if (t.csv && name == QLatin1String(t.name)) return &t;
+const TableDescription* CsvTableNamed(const QString& name) {
+    for (RegisterTable id : CommandLineTables())
+        if (Describe(id).Exchanged() && name == QLatin1String(Describe(id).name)) return &Describe(id);
     return nullptr;
 }
 
@@ -431,7 +434,7 @@ int CommandSales(Cli& cli, const QStringList& arguments) {
 
 int CommandBackup(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
-    const QString names = TableNames([](const RegisterTable& t) { return t.reg.has_value(); }).join(QStringLiteral(", "));
+    const QString names = TableNames(ReadFromRegister).join(QStringLiteral(", "));
     const QByteArray tablesHelp =
         (QStringLiteral("The tables to copy, comma-separated (default: all): ") + names +
          QStringLiteral(". Goods need vat, packagings and groups. The receipt header and the quick keys always come."))
@@ -449,10 +452,10 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
         return *e;
     const std::optional<QString> chosen = OutputPath(cli, parser, "out", "out-dir", "backup", QStringLiteral(".zkf"));
     if (!chosen) return ExitWrongUse;
-    const auto tables = NamedTables(cli, parser, [](const RegisterTable& t) { return t.reg.has_value(); });
+    const auto tables = NamedTables(cli, parser, ReadFromRegister);
     if (!tables) return ExitWrongUse;
-    QList<bool> ticks(kRegisterEntries, tables->isEmpty());
-    for (const RegisterTable* t : *tables) ticks[int(*t->reg)] = true;
+    QList<RegisterTable> ticks = tables->isEmpty() ? FromRegisterList() : QList<RegisterTable>{};
+    for (const TableDescription* t : *tables) ticks << t->id;
     if (GoodsLackTheirTables(ticks)) {
         // The program's own warning, then what to do here.
         cli.prompts.Message(QStringLiteral("Baza towarów jest powiązana z bazą stawek PTU, opakowań oraz grup towarowych."),
@@ -501,23 +504,17 @@ QString RefusedLine(const QString& table, int number, const QString& name, int c
            RegisterErrorText(code);
 }
 
-// The member's table name.
-QString EntryName(RecordTable table) {
-    for (const RegisterTable& t : RegisterTables())
-        if (t.record == table) return QString::fromLatin1(t.name);
-    return QString();
-}
 
 // Only the records that differ from the register's, table by table: the
 // register's tables read first, then each differing record written as the
 // synchronization window writes its ticked rows.
-int ProgramChanged(Cli& cli, const QList<RecordTable>& order, bool fast, bool dryRun) {
+int ProgramChanged(Cli& cli, const QList<RegisterTable>& order, bool fast, bool dryRun) {
     QJsonArray tables, refused;
     QString text;
     int refusedCount = 0;
-    for (RecordTable id : order) {
+    for (RegisterTable id : order) {
         const SyncMember& member = SyncMemberOf(id);
-        const QString entry = EntryName(id);
+        const QString entry = Describe(id).TableName();
         RegisterTableMirror mirror = MirrorFor(member);
         // An empty table is no news here: nothing differs from it but what is sent.
         const SeriesRequest request{member.command, member.replyLength, 1, true, false};
@@ -604,7 +601,7 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
     const QByteArray tablesHelp =
         (QStringLiteral("The tables to send, comma-separated: ") +
-         TableNames([](const RegisterTable& t) { return t.image.has_value(); }).join(QStringLiteral(", ")) +
+         TableNames(SentToRegister).join(QStringLiteral(", ")) +
          QStringLiteral(". Default: every table but the VAT rates, which go only when named. With --changed-only: "
                         "the numbered tables only (not vat, not quick-keys)."))
             .toUtf8();
@@ -634,8 +631,8 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
         cli.Error(QStringLiteral("--all sends every record, --changed-only those that differ: give one of them."));
         return ExitWrongUse;
     }
-    const auto tables = NamedTables(cli, parser, [&](const RegisterTable& t) {
-        return changedOnly ? t.record.has_value() : t.image.has_value();
+    const auto tables = NamedTables(cli, parser, [&](const TableDescription& t) {
+        return changedOnly ? t.Numbered() : SentToRegister(t);
     });
     if (!tables) return ExitWrongUse;
     if (auto e = LoadDatabase(cli, parser.value(QStringLiteral("db")))) return *e;
@@ -645,20 +642,22 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
 
     if (changedOnly) {
         // The register's order: packagings and groups before the goods that name them.
-        QList<RecordTable> order;
-        for (RecordTable id : {RecordTable::Packagings, RecordTable::Groups, RecordTable::Goods, RecordTable::Discounts,
-                               RecordTable::Cashiers, RecordTable::PaymentForms, RecordTable::Currencies}) {
+        QList<RegisterTable> order;
+        for (RegisterTable id : NumberedTables()) {
             bool named = tables->isEmpty();
-            for (const RegisterTable* t : *tables) named = named || t->record == id;
+            for (const TableDescription* t : *tables) named = named || t->id == id;
             if (named) order << id;
         }
         return ProgramChanged(cli, order, parser.isSet(QStringLiteral("fast")), dryRun);
     }
 
-    QList<bool> ticks(kImageEntries, false);
-    for (int e = 0; e < kImageEntries; ++e)
-        ticks[e] = (whole || tables->isEmpty()) && ImageEntrySendable(ImageEntry(e)) && ImageEntry(e) != ImageEntry::Vat;
-    for (const RegisterTable* t : *tables) ticks[int(*t->image)] = true;
+    // In the list's order, as the copy window ticks them.
+    QList<RegisterTable> ticks;
+    for (RegisterTable id : ToRegisterList()) {
+        bool named = false;
+        for (const TableDescription* t : *tables) named = named || t->id == id;
+        if (named || ((whole || tables->isEmpty()) && SendableToRegister(id) && id != RegisterTable::Vat)) ticks << id;
+    }
     QList<const WholeText*> texts, leftAlone;
     for (const WholeText& t : kWholeTexts)
         if (whole) (HeldByTheFile(cli.image, t) ? texts : leftAlone) << &t;
@@ -666,12 +665,9 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     if (dryRun) {
         QJsonArray planned;
         QString text;
-        for (int e = 0; e < kImageEntries; ++e) {
-            if (!ticks[e]) continue;
-            QList<bool> one(kImageEntries, false);
-            one[e] = true;
-            const QString name = RegisterTableName(ImageEntry(e));
-            const int records = RecordsToSend(cli.image, one);
+        for (RegisterTable id : ticks) {
+            const QString name = Describe(id).TableName();
+            const int records = RecordsToSend(cli.image, {id});
             planned.append(QJsonObject{{QStringLiteral("table"), name}, {QStringLiteral("records"), records}});
             text += QStringLiteral("%1: %2 records\n").arg(name).arg(records);
         }
@@ -695,10 +691,9 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     QJsonArray refused;
     for (const RefusedRecord& r : out.refusedRecords) {
         cli.registerError = r.errorCode;
-        const QString entry = RegisterTableName(r.entry);
-        QString name;
-        for (const RegisterTable& t : RegisterTables())
-            if (t.image == r.entry && t.record) name = StoredRecordName(cli.image, SyncMemberOf(*t.record), r.number);
+        const QString entry = Describe(r.table).TableName();
+        const QString name =
+            Describe(r.table).Numbered() ? StoredRecordName(cli.image, SyncMemberOf(r.table), r.number) : QString();
         cli.prompts.Message(RefusedLine(entry, r.number, name, r.errorCode), {}, PromptIcon::Error);
         refused.append(RefusedJson(entry, r.number, name, r.errorCode));
     }
@@ -736,10 +731,10 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
 namespace {
 
 std::optional<int> CsvOptions(Cli& cli, QCommandLineParser& parser, const char* command, const char* description,
-                              const Options& own, const QStringList& arguments, const RegisterTable*& table) {
+                              const Options& own, const QStringList& arguments, const TableDescription*& table) {
     const QByteArray tableHelp =
         (QStringLiteral("The table: ") +
-         TableNames([](const RegisterTable& t) { return t.csv.has_value(); }).join(QStringLiteral(", ")) + QLatin1Char('.'))
+         TableNames([](const TableDescription& t) { return t.Exchanged(); }).join(QStringLiteral(", ")) + QLatin1Char('.'))
             .toUtf8();
     Options options{Valued("db", "The database file.", "file"), Valued("table", tableHelp.constData(), "name"),
                     Valued("csv", "The CSV file.", "file")};
@@ -753,7 +748,7 @@ std::optional<int> CsvOptions(Cli& cli, QCommandLineParser& parser, const char* 
     if (!table) {
         cli.Error(QStringLiteral("--table: no table '") + parser.value(QStringLiteral("table")) +
                   QStringLiteral("'; one of ") +
-                  TableNames([](const RegisterTable& t) { return t.csv.has_value(); }).join(QStringLiteral(", ")) +
+                  TableNames([](const TableDescription& t) { return t.Exchanged(); }).join(QStringLiteral(", ")) +
                   QLatin1Char('.'));
         return ExitWrongUse;
     }
@@ -764,7 +759,7 @@ std::optional<int> CsvOptions(Cli& cli, QCommandLineParser& parser, const char* 
 
 int CommandImport(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
-    const RegisterTable* table = nullptr;
+    const TableDescription* table = nullptr;
     if (auto e = CsvOptions(cli, parser, "import",
                             "Reads a CSV file (Windows-1250 or UTF-8) into one table of a database file. The whole "
                             "file is checked first: one line that does not convert and nothing is written. The "
@@ -784,9 +779,9 @@ int CommandImport(Cli& cli, const QStringList& arguments) {
         cli.Error(csvPath + QStringLiteral(": ") + parsed.error);
         return ExitBadInput;
     }
-    if (!parsed.table || *parsed.table != *table->csv) {
+    if (!parsed.table || *parsed.table != table->id) {
         cli.Error(csvPath + QStringLiteral(": the file is not the table '") + QString::fromLatin1(table->name) +
-                  QStringLiteral("' (its first line must be \"") + CsvTableInfoOf(*table->csv).title +
+                  QStringLiteral("' (its first line must be \"") + QString::fromUtf8(table->csvTitle) +
                   QStringLiteral("\")."));
         return ExitBadInput;
     }
@@ -809,7 +804,7 @@ int CommandImport(Cli& cli, const QStringList& arguments) {
 
 int CommandExport(Cli& cli, const QStringList& arguments) {
     QCommandLineParser parser;
-    const RegisterTable* table = nullptr;
+    const TableDescription* table = nullptr;
     if (auto e = CsvOptions(cli, parser, "export",
                             "Writes one table of a database file as CSV, in Windows-1250 as the register's own "
                             "programs write it (or UTF-8 with --utf8), the whole file or nothing.",
@@ -821,8 +816,8 @@ int CommandExport(Cli& cli, const QStringList& arguments) {
     if (auto e = MayWrite(cli, csvPath, parser.isSet(QStringLiteral("force")))) return *e;
     const QString dbPath = parser.value(QStringLiteral("db"));
     if (auto e = LoadDatabase(cli, dbPath)) return *e;
-    const QByteArray bytes = parser.isSet(QStringLiteral("utf8")) ? ExportCsvUtf8(cli.image, *table->csv)
-                                                                  : ExportCsv(cli.image, *table->csv);
+    const QByteArray bytes = parser.isSet(QStringLiteral("utf8")) ? ExportCsvUtf8(cli.image, table->id)
+                                                                  : ExportCsv(cli.image, table->id);
     if (auto e = WriteOut(cli, csvPath, bytes, parser.isSet(QStringLiteral("force")))) return *e;
     cli.Result(QString::fromLatin1(table->name) + QStringLiteral(": exported to ") + csvPath,
                QJsonObject{{QStringLiteral("csv"), csvPath}, {QStringLiteral("table"), QString::fromLatin1(table->name)}});

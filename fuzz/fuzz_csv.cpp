@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(parsed.error.startsWith(QStringLiteral("Błąd w wierszu ")));
         return 0;
     }
-    const int highest = *parsed.table == CsvTable::Goods ? 2000
-                        : (*parsed.table == CsvTable::Cashiers || *parsed.table == CsvTable::PaymentForms ||
-                           *parsed.table == CsvTable::Currencies)
+    const int highest = *parsed.table == RegisterTable::Goods ? 2000
+                        : (*parsed.table == RegisterTable::Cashiers || *parsed.table == RegisterTable::PaymentForms ||
+                           *parsed.table == RegisterTable::Currencies)
                             ? 10
                             : 20;
     int size0 = -1;

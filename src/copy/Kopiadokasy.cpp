@@ -7,32 +7,21 @@
 #include "copy/registercopy.h"
 #include "link/registerlink.h"
 
-namespace {
-
-// The editor of each entry, in the list's order.
-const char* const kEditors[kImageEntries] = {
-    "TProgramowanieTowarow",       "TProgramowanieRabatow",          "TProgramowanieKasjerow",
-    "TProgramowanieFormPlatnosci", "TProgramowanieWalutObcych",      "TProgramowanieStawekPTU",
-    "TProgramowanieOpakowan",      "TProgramowanieGrupTowarowych",   "TProgramowanieKlawiszySzybkich",
-    "TProgramowanieZestawuRaportow"};
-
-}  // namespace
-
 TKopiaDoKasy::TKopiaDoKasy(Services& services, QWidget* parent)
-    : TTableCopyForm(services, {"TKopiaDoKasy", QStringLiteral("Kopiowanie bazy danych do kasy"), ImageEntryNames()},
+    : TTableCopyForm(services, {"TKopiaDoKasy", QStringLiteral("Kopiowanie bazy danych do kasy"), ToRegisterList()},
                      parent) {
-    Unoffered(int(ImageEntry::ReportSet), QStringLiteral("Zestaw raportów nie jest wysyłany do kasy"));
+    Unoffered(RegisterTable::ReportSet, QStringLiteral("Zestaw raportów nie jest wysyłany do kasy"));
     connect(CheckListBox1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { OpenEditor(CheckListBox1->row(item)); });
 }
 
 void TKopiaDoKasy::OpenEditor(int entry) {
-    if (entry < 0 || entry >= kImageEntries || TransferRunning() || !openEditor) return;
-    openEditor(QString::fromLatin1(kEditors[entry]));
+    if (entry < 0 || entry >= tables_.size() || TransferRunning() || !openEditor) return;
+    openEditor(QString::fromLatin1(Describe(tables_[entry]).editor));
 }
 
 void TKopiaDoKasy::Button1Click() {
-    const QList<bool> ticks = Ticks();
+    const QList<RegisterTable> ticks = Ticks();
     if (TransferRunning()) return;
     ResetProgress();
     TransferRun run(this, Button2, Panel1);

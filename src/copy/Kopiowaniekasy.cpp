@@ -13,11 +13,11 @@
 
 TKopiowanieKasy::TKopiowanieKasy(Services& services, QWidget* parent)
     : TTableCopyForm(services,
-                     {"TKopiowanieKasy", QStringLiteral("Kopiowanie danych z kasy do komputera"), RegisterEntryNames()},
+                     {"TKopiowanieKasy", QStringLiteral("Kopiowanie danych z kasy do komputera"), FromRegisterList()},
                      parent) {}
 
 void TKopiowanieKasy::Button1Click() {
-    QList<bool> ticks = Ticks();
+    QList<RegisterTable> ticks = Ticks();
     // Checked before anything is dropped: the open database stays when the user
     // only has to tick more tables.
     if (GoodsLackTheirTables(ticks)) {
@@ -27,7 +27,7 @@ void TKopiowanieKasy::Button1Click() {
         SetTicks(ticks);
         return;
     }
-    if (!ticks.contains(true)) return;
+    if (ticks.isEmpty()) return;
     TransferRun run(this, Button2);
     if (!run) return;
     if (s_.app.DatabaseLoaded()) {

@@ -13,19 +13,19 @@
 #include "link/registerlink.h"
 
 TTableCopyForm::TTableCopyForm(Services& services, const TableCopyDescription& d, QWidget* parent)
-    : TForm(services, parent) {
+    : TForm(services, parent), tables_(d.tables) {
     setObjectName(QLatin1String(d.className));
     setWindowTitle(d.caption);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(HeadingLabel(d.caption));
     CheckListBox1 = Named(new QListWidget(this), "CheckListBox1");
     CheckListBox1->setAccessibleName(QStringLiteral("Tabele"));
-    for (const QString& entry : d.entries) {
-        auto* item = new QListWidgetItem(entry, CheckListBox1);
+    for (RegisterTable table : d.tables) {
+        auto* item = new QListWidgetItem(Describe(table).Entry(), CheckListBox1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    CheckListBox1->setMinimumHeight(CheckListBox1->sizeHintForRow(0) * int(d.entries.size()) + 8);
+    CheckListBox1->setMinimumHeight(CheckListBox1->sizeHintForRow(0) * int(d.tables.size()) + 8);
     outer->addWidget(CheckListBox1);
     CheckBox1 = Named(new QCheckBox(QStringLiteral("Zaznacz/odznacz wszystko"), this), "CheckBox1");
     outer->addWidget(CheckBox1);
@@ -58,20 +58,21 @@ TTableCopyForm::TTableCopyForm(Services& services, const TableCopyDescription& d
     });
 }
 
-QList<bool> TTableCopyForm::Ticks() const {
-    QList<bool> ticks;
-    for (int i = 0; i < CheckListBox1->count(); ++i) ticks << (CheckListBox1->item(i)->checkState() == Qt::Checked);
-    return ticks;
+QList<RegisterTable> TTableCopyForm::Ticks() const {
+    QList<RegisterTable> ticked;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        if (CheckListBox1->item(i)->checkState() == Qt::Checked) ticked << tables_[i];
+    return ticked;
 }
 
-void TTableCopyForm::SetTicks(const QList<bool>& ticks) {
-    for (int i = 0; i < CheckListBox1->count() && i < ticks.size(); ++i)
+void TTableCopyForm::SetTicks(const QList<RegisterTable>& ticked) {
+    for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->flags() & Qt::ItemIsUserCheckable)
-            CheckListBox1->item(i)->setCheckState(ticks[i] ? Qt::Checked : Qt::Unchecked);
+            CheckListBox1->item(i)->setCheckState(ticked.contains(tables_[i]) ? Qt::Checked : Qt::Unchecked);
 }
 
-void TTableCopyForm::Unoffered(int entry, const QString& hint) {
-    QListWidgetItem* item = CheckListBox1->item(entry);
+void TTableCopyForm::Unoffered(RegisterTable table, const QString& hint) {
+    QListWidgetItem* item = CheckListBox1->item(int(tables_.indexOf(table)));
     // Still enabled, so a double click reaches it; only its tick box is gone.
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setData(Qt::CheckStateRole, QVariant());

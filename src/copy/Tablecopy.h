@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "common/Form.h"
+#include "image/registertables.h"
 
 class QCheckBox;
 class QFrame;
@@ -17,7 +18,7 @@ struct CopyProgress;
 struct TableCopyDescription {
     const char* className;
     QString caption;
-    QStringList entries;
+    QList<RegisterTable> tables;  // the list, in its order
 };
 
 class TTableCopyForm : public TForm {
@@ -34,8 +35,9 @@ public:
     QLabel* Label2;        // records so far
     QProgressBar* ProgressBar1;
 
-    QList<bool> Ticks() const;
-    void SetTicks(const QList<bool>& ticks);
+    // The ticked tables, in the list's order.
+    QList<RegisterTable> Ticks() const;
+    void SetTicks(const QList<RegisterTable>& ticked);
     virtual void Button1Click() = 0;
 
 protected:
@@ -43,5 +45,7 @@ protected:
     void ResetProgress();
     void ShowProgress(const CopyProgress& p);
     // An entry shown greyed with a hint, which the select-all box leaves alone.
-    void Unoffered(int entry, const QString& hint);
+    void Unoffered(RegisterTable table, const QString& hint);
+
+    QList<RegisterTable> tables_;
 };

@@ -35,7 +35,7 @@ TEksportBazy::TEksportBazy(Services& services, QWidget* parent) : TForm(services
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto* exportBox = new QVBoxLayout(Panel1);
     ComboBox1 = Named(new QComboBox(Panel1), "ComboBox1");
-    for (const CsvTableInfo& t : CsvTables()) ComboBox1->addItem(t.item);
+    for (RegisterTable t : CsvExportList()) ComboBox1->addItem(QString::fromUtf8(Describe(t).csvItem));
     exportBox->addWidget(Caption(QStringLiteral("Wybierz bazę, którą chcesz wyeksportować:"), ComboBox1, "Label1"));
     exportBox->addWidget(ComboBox1);
     // Windows-1250 as the register's own programs write it, or UTF-8 for today's
@@ -78,7 +78,7 @@ void TEksportBazy::FormShow() {
 void TEksportBazy::ExportTableToCsv() {
     Label5->clear();
     Label2->clear();
-    const CsvTableInfo& table = CsvTables().value(qMax(ComboBox1->currentIndex(), 0));
+    const TableDescription& table = Describe(CsvExportList().value(qMax(ComboBox1->currentIndex(), 0)));
     FileDialogSpec dialog = CsvDialog(QStringLiteral("Eksportuj bazę"));
     dialog.fileName = DefaultExportName(s_.app.databaseName, table.id);
     const QString path = s_.prompts.SaveFileName(dialog);
@@ -91,7 +91,7 @@ void TEksportBazy::ExportTableToCsv() {
         s_.prompts.Message(QStringLiteral("Wystąpił błąd zapisu"));
         return;
     }
-    Label5->setText(table.exportDone);
+    Label5->setText(QString::fromUtf8(table.exportDone));
 }
 
 void TEksportBazy::ImportTableFromCsv() {
@@ -115,5 +115,5 @@ void TEksportBazy::ImportTableFromCsv() {
         return;
     }
     if (out.written > 0) s_.app.databaseModified = true;
-    Label2->setText(CsvTableInfoOf(*out.table).importDone);
+    Label2->setText(QString::fromUtf8(Describe(*out.table).importDone));
 }

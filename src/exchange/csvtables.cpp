@@ -30,18 +30,17 @@ struct Column {
 // A yes/no flag, and the goods price as the editor takes it.
 constexpr qint64 kFlag = 1;
 
+// A table's columns; where its records lie, and the numbers it takes, are the
+// table's own description.
 struct TableLayout {
-    CsvTable id;
-    layout::Table area;
-    int highest;        // numbers 1 to this
-    bool wideNumber;    // goods numbers take two bytes
+    const TableDescription* table;
     QStringList headings;
     QList<Column> columns;
 };
 
 const QList<TableLayout>& Layouts() {
     static const QList<TableLayout> all{
-        {CsvTable::Goods, kGoods, 2000, true,
+        {&kGoodsTable,
          {"Numer", "Nazwa", "Cena", "PTU", "Kod", "Numer grupy", "Numer opakowania", "Cena sztywna",
           "Sprzedaz na sztuki", "Indeks HALO"},
          {{Kind::Number},
@@ -54,12 +53,12 @@ const QList<TableLayout>& Layouts() {
           {Kind::Byte, goods::kFixedPrice, 0, 0, 0, kFlag},
           {Kind::Byte, goods::kByPieces, 0, 0, 0, kFlag},
           {Kind::Byte, goods::kHalo, 0, 0, 0, kHaloEntries - 1}}},
-        {CsvTable::Packagings, kPackagings, 20, false, {"Numer", "Nazwa", "Cena", "Cena sztywna"},
+        {&kPackagingTable, {"Numer", "Nazwa", "Cena", "Cena sztywna"},
          {{Kind::Number},
           {Kind::Name, packaging::kName, packaging::kNameWidth},
           {Kind::Hundredths, packaging::kPrice, 0, 0, 0, goods::kMaxPrice},
           {Kind::Byte, packaging::kPriceChange, 0, 0, 0, kFlag}}},
-        {CsvTable::Cashiers, kCashiers, 10, false,
+        {&kCashierTable,
          {"Numer", "Nazwa", "Hasło", "Rap. niezerujące", "Rap. zerujące", "Rab. z ręki", "Rab. z bazy",
           "Anul. parag.", "Storno", "Wpłaty/wypłaty"},
          {{Kind::Number},
@@ -72,18 +71,18 @@ const QList<TableLayout>& Layouts() {
           {Kind::Byte, cashier::kRights + 4, 0, 0, 0, kFlag},
           {Kind::Byte, cashier::kRights + 5, 0, 0, 0, kFlag},
           {Kind::Byte, cashier::kRights + 6, 0, 0, 0, kFlag}}},
-        {CsvTable::Groups, kGroups, 20, false, {"Numer", "Nazwa"},
+        {&kGroupTable, {"Numer", "Nazwa"},
          {{Kind::Number}, {Kind::Name, group::kName, group::kNameWidth}}},
-        {CsvTable::Discounts, kDiscounts, 20, false,
+        {&kDiscountTable,
          {"Numer", "Nazwa", "Rodzaj 0-R 1-N", "Typ 0-proc. 1-kwot.", "Wartość (x100)"},
          {{Kind::Number},
           {Kind::Name, discount::kName, discount::kNameWidth},
           {Kind::Byte, discount::kKind, 0, 0, 0, kFlag},
           {Kind::Byte, discount::kType, 0, 0, 0, kFlag},
           {Kind::Hundredths, discount::kValue}}},
-        {CsvTable::PaymentForms, kPaymentForms, 10, false, {"Numer", "Nazwa", "Typ"},
+        {&kPaymentFormTable, {"Numer", "Nazwa", "Typ"},
          {{Kind::Number}, {Kind::Name, payment::kName, payment::kNameWidth}, {Kind::Byte, payment::kType}}},
-        {CsvTable::Currencies, kCurrencies, 10, false, {"Numer", "Nazwa", "Kurs", "Symbol"},
+        {&kCurrencyTable, {"Numer", "Nazwa", "Kurs", "Symbol"},
          {{Kind::Number},
           {Kind::Name, currency::kName, currency::kNameWidth},
           {Kind::Rate, currency::kMantissa, 0, currency::kPlaces},
@@ -92,9 +91,9 @@ const QList<TableLayout>& Layouts() {
     return all;
 }
 
-const TableLayout& LayoutOf(CsvTable id) {
+const TableLayout& LayoutOf(RegisterTable id) {
     for (const TableLayout& t : Layouts())
-        if (t.id == id) return t;
+        if (t.table->id == id) return t;
     return Layouts().first();
 }
 
@@ -113,7 +112,7 @@ QByteArray RateText(uint32_t mantissa, int places) {
 QByteArray Field(const QByteArray& slot, const TableLayout& t, const Column& c) {
     const char* p = slot.constData();
     switch (c.kind) {
-        case Kind::Number: return QByteArray::number(t.wideNumber ? Word(p) : uint8_t(p[0]));
+        case Kind::Number: return QByteArray::number(t.table->wideNumber ? Word(p) : uint8_t(p[0]));
         case Kind::Name: return UpToZero(slot.mid(c.offset, c.width));
         case Kind::Hundredths: return FormatHundredths(int32_t(Long(p + c.offset))).toLatin1();
         case Kind::Byte: return QByteArray::number(uint8_t(p[c.offset]));
@@ -211,45 +210,19 @@ std::optional<QString> Store(QByteArray& slot, const Column& c, const QByteArray
 
 }  // namespace
 
-const QList<CsvTableInfo>& CsvTables() {
-    static const QList<CsvTableInfo> all{
-        {CsvTable::Goods, "Towary", "Baza towarowa", "_towary", "Wyeksportowano bazę towarów",
-         "Zaimportowano bazę towarów"},
-        {CsvTable::Packagings, "Opakowania", "Baza opakowań", "_opakowania", "Wyeksportowano bazę opakowań",
-         "Zaimportowano bazę opakowań"},
-        {CsvTable::Cashiers, "Kasjerzy", "Baza kasjerów", "_kasjerzy", "Wyeksportowano bazę kasjerów",
-         "Zaimportowano bazę kasjerów"},
-        {CsvTable::Groups, "Grupy", "Baza grup towarowych", "_grupy", "Wyeksportowano bazę grup towarowych",
-         "Zaimportowano bazę grup towarowych"},
-        {CsvTable::Discounts, "Rabaty i narzuty", "Baza rabatów/natzutów", "_rabaty",
-         "Wyeksportowano bazę rabatów/narzutów", "Zaimportowano bazę rabatów"},
-        {CsvTable::PaymentForms, "Formy płatności", "Baza form płatności", "_formy_plat",
-         "Wyeksportowano bazę form płatności", "Zaimportowano bazę form płatności"},
-        {CsvTable::Currencies, "Waluty", "Baza walut obcych", "_waluty", "Wyeksportowano bazę walut",
-         "Zaimportowano bazę walut"},
-    };
-    return all;
-}
-
-const CsvTableInfo& CsvTableInfoOf(CsvTable id) {
-    for (const CsvTableInfo& t : CsvTables())
-        if (t.id == id) return t;
-    return CsvTables().first();
-}
-
-QString DefaultExportName(const QString& databaseName, CsvTable table) {
+QString DefaultExportName(const QString& databaseName, RegisterTable table) {
     QString base = databaseName;
     if (base.endsWith(QStringLiteral(".zkf"))) base.chop(4);
-    return base + CsvTableInfoOf(table).suffix + QStringLiteral(".csv");
+    return base + QString::fromUtf8(Describe(table).csvSuffix) + QStringLiteral(".csv");
 }
 
-QByteArray ExportCsv(WorkImage& image, CsvTable id) {
+QByteArray ExportCsv(WorkImage& image, RegisterTable id) {
     const TableLayout& t = LayoutOf(id);
-    QByteArray out = ToCp1250(CsvTableInfoOf(id).title) + '\n' + ToCp1250(t.headings.join(QLatin1Char(';'))) + '\n';
-    for (int n = 1; n <= t.highest; ++n) {
-        const QByteArray slot = image.ReadBytesAt(t.area.Offset(n), t.area.recordSize);
-        if (slot.size() < t.area.recordSize) break;
-        if ((t.wideNumber ? Word(slot.constData()) : uint8_t(slot[0])) == 0) continue;
+    QByteArray out = ToCp1250(QString::fromUtf8(Describe(id).csvTitle)) + '\n' + ToCp1250(t.headings.join(QLatin1Char(';'))) + '\n';
+    for (int n = 1; n <= t.table->maxNumber; ++n) {
+        const QByteArray slot = image.ReadBytesAt(t.table->area.Offset(n), t.table->area.recordSize);
+        if (slot.size() < t.table->area.recordSize) break;
+        if ((t.table->wideNumber ? Word(slot.constData()) : uint8_t(slot[0])) == 0) continue;
         QList<QByteArray> fields;
         for (const Column& c : t.columns) fields << Field(slot, t, c);
         out += fields.join(';') + '\n';
@@ -257,7 +230,7 @@ QByteArray ExportCsv(WorkImage& image, CsvTable id) {
     return out;
 }
 
-QByteArray ExportCsvUtf8(WorkImage& image, CsvTable id) {
+QByteArray ExportCsvUtf8(WorkImage& image, RegisterTable id) {
     return QByteArray("\xEF\xBB\xBF") + FromCp1250(ExportCsv(image, id)).toUtf8();
 }
 
@@ -286,8 +259,8 @@ ParsedCsv ParseCsv(const QByteArray& file) {
     QByteArray title = lines[0].left(lines[0].indexOf(';') < 0 ? lines[0].size() : lines[0].indexOf(';')).left(42);
     if (title.endsWith('\r')) title.chop(1);
     const QString upper = Text(title).toUpper();
-    for (const CsvTableInfo& info : CsvTables())
-        if (info.title.toUpper() == upper) out.table = info.id;
+    for (RegisterTable id : CsvExportList())
+        if (QString::fromUtf8(Describe(id).csvTitle).toUpper() == upper) out.table = id;
     if (!out.table) {
         out.error.clear();
         return out;
@@ -301,12 +274,12 @@ ParsedCsv ParseCsv(const QByteArray& file) {
         const QList<QByteArray> fields = line.split(';');
         const auto number = ParseInteger(Text(CsvField(fields, 0)));
         if (!number) break;  // an empty last line, or the end of the data
-        if (*number < 1 || *number > t.highest) {
+        if (*number < 1 || *number > t.table->maxNumber) {
             ++out.skipped;
             continue;
         }
-        QByteArray slot(t.area.recordSize, '\0');
-        if (t.wideNumber) PutWord(slot.data(), uint16_t(*number));
+        QByteArray slot(t.table->area.recordSize, '\0');
+        if (t.table->wideNumber) PutWord(slot.data(), uint16_t(*number));
         else slot[0] = char(*number);
         for (int c = 1; c < t.columns.size(); ++c) {
             if (const std::optional<QString> why = Store(slot, t.columns[c], CsvField(fields, c))) {
@@ -348,7 +321,7 @@ ImportOutcome ImportParsedCsv(WorkImage& image, const ParsedCsv& parsed) {
     out.skipped = parsed.skipped;
     if (!parsed.table || !parsed.error.isEmpty()) return out;
     const TableLayout& t = LayoutOf(*parsed.table);
-    if (*parsed.table == CsvTable::Goods)
+    if (*parsed.table == RegisterTable::Goods)
         for (const CsvRecord& r : parsed.records)
             if (const std::optional<QString> why = NotInDatabase(image, r.slot)) {
                 out.error = LineError(r.line, *why);
@@ -357,10 +330,10 @@ ImportOutcome ImportParsedCsv(WorkImage& image, const ParsedCsv& parsed) {
     if (parsed.records.isEmpty()) return out;
     // The table's records patched into one copy of its area and written back
     // at once: one write to the working file, not one per record.
-    const qint64 first = t.area.Offset(1);
-    QByteArray area = image.ReadBytesAt(first, t.highest * t.area.recordSize);
+    const qint64 first = t.table->area.Offset(1);
+    QByteArray area = image.ReadBytesAt(first, t.table->maxNumber * t.table->area.recordSize);
     for (const CsvRecord& r : parsed.records)
-        std::memcpy(area.data() + (t.area.Offset(r.number) - first), r.slot.constData(), size_t(t.area.recordSize));
+        std::memcpy(area.data() + (t.table->area.Offset(r.number) - first), r.slot.constData(), size_t(t.table->area.recordSize));
     if (image.WriteBytesAt(first, area)) out.written = int(parsed.records.size());
     return out;
 }

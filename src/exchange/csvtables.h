@@ -1,6 +1,6 @@
 #pragma once
-// The seven tables of the image as semicolon-separated text: one description per
-// table (title, headings, columns and where each lies in the record), the export
+// The seven numbered tables of the image as semicolon-separated text: each
+// table's headings and columns and where each lies in the record, the export
 // of a table and the import of a file that names its table in its first line.
 #include <QByteArray>
 #include <QList>
@@ -8,33 +8,21 @@
 #include <QStringList>
 #include <optional>
 
+#include "image/registertables.h"
+
 class WorkImage;
 
-enum class CsvTable { Goods, Packagings, Cashiers, Groups, Discounts, PaymentForms, Currencies };
-
-struct CsvTableInfo {
-    CsvTable id;
-    QString title;        // line 1
-    QString item;         // the export list's entry
-    QString suffix;       // of the proposed file name
-    QString exportDone;
-    QString importDone;
-};
-// In the export list's order.
-const QList<CsvTableInfo>& CsvTables();
-const CsvTableInfo& CsvTableInfoOf(CsvTable id);
-
 // "sklep.zkf" → "sklep_towary.csv".
-QString DefaultExportName(const QString& databaseName, CsvTable table);
+QString DefaultExportName(const QString& databaseName, RegisterTable table);
 
 // The whole file: title, headings, one line per used slot, LF line ends, text in
 // Windows-1250 as the image stores it.
-QByteArray ExportCsv(WorkImage& image, CsvTable table);
+QByteArray ExportCsv(WorkImage& image, RegisterTable table);
 // The same text in UTF-8 with the byte-order mark today's spreadsheets detect.
-QByteArray ExportCsvUtf8(WorkImage& image, CsvTable table);
+QByteArray ExportCsvUtf8(WorkImage& image, RegisterTable table);
 
 struct ImportOutcome {
-    std::optional<CsvTable> table;  // none: the first line names no table (nothing done)
+    std::optional<RegisterTable> table;  // none: the first line names no table (nothing done)
     int written = 0;
     int skipped = 0;                // numbers outside the table
     QString error;                  // "Błąd w wierszu N: ...": nothing was written
@@ -49,7 +37,7 @@ struct CsvRecord {
     int line = 0;     // where the file gave it, counted from 1
 };
 struct ParsedCsv {
-    std::optional<CsvTable> table;
+    std::optional<RegisterTable> table;
     QList<CsvRecord> records;
     int skipped = 0;
     QString error;

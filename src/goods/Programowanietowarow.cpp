@@ -415,7 +415,7 @@ bool TProgramowanieTowarow::StoreTyped(const TypedGoods& typed) {
     if (CheckBox4->isChecked()) {
         TransferScope scope(this);
         if (scope)
-            ShowSendAnswer(TransactRecord(s_.link, s_.image, RecordTable::Goods, kSingleFrame, n,
+            ShowSendAnswer(TransactRecord(s_.link, s_.image, RegisterTable::Goods, kSingleFrame, n,
                                           ConfirmGoodsEntry ? 1 : 0, Exchange{true, true, AckStyle::Plain, 0, 800, {}}),
                            false);
     }
@@ -501,7 +501,7 @@ void TProgramowanieTowarow::BitBtn2Click() {
     if (n <= 0) return;
     TransferScope scope(this);
     if (!scope) return;
-    ShowSendAnswer(TransactRecord(s_.link, s_.image, RecordTable::Goods, kSingleFrame, n, ConfirmGoodsEntry ? 1 : 0,
+    ShowSendAnswer(TransactRecord(s_.link, s_.image, RegisterTable::Goods, kSingleFrame, n, ConfirmGoodsEntry ? 1 : 0,
                               Exchange{true, true, AckStyle::Plain, s_.app.fastSending ? 0 : 700, 800, {}}),
                    true);
 }

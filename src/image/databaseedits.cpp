@@ -39,11 +39,11 @@ QByteArray GoodsBarcode(WorkImage& image, int number) {
                                 : QByteArray();
 }
 
-bool StoreRecord(WorkImage& image, AppState& app, const SmallTable& table, int number, const QByteArray& record) {
+bool StoreRecord(WorkImage& image, AppState& app, const TableDescription& table, int number, const QByteArray& record) {
     return image.Usable() && table.area.Holds(number) && Change(image, app, table.area.Offset(number), record);
 }
 
-void DeleteRecord(WorkImage& image, AppState& app, const SmallTable& table, int number) {
+void DeleteRecord(WorkImage& image, AppState& app, const TableDescription& table, int number) {
     if (table.area.Holds(number))
         Change(image, app, table.area.Offset(number), QByteArray(table.area.recordSize, '\0'));
 }

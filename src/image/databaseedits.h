@@ -9,7 +9,7 @@
 
 struct AppState;
 struct GoodsFields;
-struct SmallTable;
+struct TableDescription;
 class WorkImage;
 
 // A goods record stored at its number; false when the image refused it.
@@ -22,8 +22,8 @@ QByteArray GoodsBarcode(WorkImage& image, int number);
 
 // A small table's record stored in the slot of its number; false when the image
 // is closed or refused it.
-bool StoreRecord(WorkImage& image, AppState& app, const SmallTable& table, int number, const QByteArray& record);
-void DeleteRecord(WorkImage& image, AppState& app, const SmallTable& table, int number);
+bool StoreRecord(WorkImage& image, AppState& app, const TableDescription& table, int number, const QByteArray& record);
+void DeleteRecord(WorkImage& image, AppState& app, const TableDescription& table, int number);
 
 // The HALO table's ten amounts (the first is the register's own, never sent).
 QList<int32_t> HaloAmounts(WorkImage& image);

@@ -6,41 +6,7 @@
 
 using namespace layout;
 
-const SmallTable kGroupTable{RecordTable::Groups, kGroups, 20, 20, group::kNameWidth, 'G'};
-const SmallTable kPackagingTable{RecordTable::Packagings, kPackagings, 20, 20, packaging::kNameWidth, 'Z'};
-const SmallTable kCashierTable{RecordTable::Cashiers, kCashiers, 20, 10, cashier::kNameWidth, 'K'};
-const SmallTable kDiscountTable{RecordTable::Discounts, kDiscounts, 20, 20, discount::kNameWidth, 'R'};
-const SmallTable kPaymentFormTable{RecordTable::PaymentForms, kPaymentForms, 10, 10, payment::kNameWidth, 'F'};
-const SmallTable kCurrencyTable{RecordTable::Currencies, kCurrencies, 10, 10, currency::kNameWidth, 'W'};
-
-const SmallTable& SmallTableOf(RecordTable id) {
-    switch (id) {
-        case RecordTable::Packagings: return kPackagingTable;
-        case RecordTable::Cashiers: return kCashierTable;
-        case RecordTable::Discounts: return kDiscountTable;
-        case RecordTable::PaymentForms: return kPaymentFormTable;
-        case RecordTable::Currencies: return kCurrencyTable;
-        case RecordTable::Groups:
-        case RecordTable::Goods: break;
-    }
-    return kGroupTable;
-}
-
-bool SmallTable::Occupied(WorkImage& image, int slot) const {
-    return area.Holds(slot) && image.ReadByteAt(area.Offset(slot)) != 0;
-}
-
-QByteArray SmallTable::Slot(WorkImage& image, int slot) const {
-    if (!area.Holds(slot)) return QByteArray(area.recordSize, '\0');
-    return image.ReadBytesAt(area.Offset(slot), area.recordSize);
-}
-
-QString SmallTable::Name(WorkImage& image, int slot) const {
-    if (!area.Holds(slot)) return QString();
-    return image.ReadTextAt(area.Offset(slot) + 1, nameWidth);
-}
-
-QList<int> OccupiedSlots(WorkImage& image, const SmallTable& table) {
+QList<int> OccupiedSlots(WorkImage& image, const TableDescription& table) {
     QList<int> out;
     const QByteArray bytes = image.ReadBytesAt(table.area.First(), table.listed * table.area.recordSize);
     for (int k = 1; k <= table.listed; ++k)
@@ -48,7 +14,7 @@ QList<int> OccupiedSlots(WorkImage& image, const SmallTable& table) {
     return out;
 }
 
-int FirstFreeNumber(WorkImage& image, const SmallTable& table) {
+int FirstFreeNumber(WorkImage& image, const TableDescription& table) {
     for (int n = 1; n <= table.maxNumber; ++n)
         if (!table.Occupied(image, n)) return n;
     return 0;
@@ -66,7 +32,7 @@ QByteArray PaddedName(const QByteArray& bytes) {
 }
 }  // namespace
 
-int DuplicateNameSlot(WorkImage& image, const SmallTable& table, const QString& name) {
+int DuplicateNameSlot(WorkImage& image, const TableDescription& table, const QString& name) {
     const QByteArray wanted = PaddedName(ToCp1250(name));
     for (int k = 1; k <= table.listed; ++k) {
         const QByteArray raw = table.Slot(image, k).mid(1, table.nameWidth);

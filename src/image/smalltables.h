@@ -1,11 +1,8 @@
 #pragma once
 // The six small numbered tables of the image (goods groups, returnable packagings,
-// cashiers, discounts and surcharges, payment forms, foreign currencies): where
-// they lie, how many slots the editors use, their record command, and each
-// record's fields with its encoding to and from the slot bytes.
-//
-// One description serves the table editors, the synchronization, the copy to and
-// from the register and the CSV exchange.
+// cashiers, discounts and surcharges, payment forms, foreign currencies): their
+// slots in use, and each record's fields with its encoding to and from the slot
+// bytes.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,45 +10,20 @@
 #include <array>
 #include <cstdint>
 
-#include "image/layout.h"
+#include "image/registertables.h"
 
 class WorkImage;
 
-// The numbered tables whose records travel one frame each.
-enum class RecordTable { Goods, Discounts, Cashiers, PaymentForms, Currencies, Packagings, Groups };
-
-struct SmallTable {
-    RecordTable id;
-    layout::Table area;  // base, slot size, slots in the image
-    int listed;           // slots the editors list, search and delete (20 or 10)
-    int maxNumber;        // numbers the editors accept: 1 to this
-    int nameWidth;        // the name lies at slot offset 1
-    uint8_t command;      // the record command byte
-
-    // A slot in use holds its number in the first byte.
-    bool Occupied(WorkImage& image, int slot) const;
-    QByteArray Slot(WorkImage& image, int slot) const;
-    QString Name(WorkImage& image, int slot) const;
-};
-
-extern const SmallTable kGroupTable;
-extern const SmallTable kPackagingTable;
-extern const SmallTable kCashierTable;
-extern const SmallTable kDiscountTable;
-extern const SmallTable kPaymentFormTable;
-extern const SmallTable kCurrencyTable;
-const SmallTable& SmallTableOf(RecordTable id);  // not for Goods
-
 // Used slots among the listed ones, in slot order.
-QList<int> OccupiedSlots(WorkImage& image, const SmallTable& table);
+QList<int> OccupiedSlots(WorkImage& image, const TableDescription& table);
 // The first number the editors accept whose slot is empty, or 0 when all are used.
-int FirstFreeNumber(WorkImage& image, const SmallTable& table);
+int FirstFreeNumber(WorkImage& image, const TableDescription& table);
 // A name made of blanks only (it is compared padded with blanks to 21 characters).
 bool BlankName(const QString& name);
 // The listed slot whose name, padded with blanks to 21 characters, equals the
 // padded name byte for byte (case-sensitive), or 0. Every listed slot counts,
 // the one being replaced included.
-int DuplicateNameSlot(WorkImage& image, const SmallTable& table, const QString& name);
+int DuplicateNameSlot(WorkImage& image, const TableDescription& table, const QString& name);
 
 // Records as the editors write them. Decode reads a slot's bytes (short input
 // reads as zeros); Encode gives exactly the slot's size. Names are stored as

@@ -29,45 +29,12 @@ private:
     QByteArray bytes_;
 };
 
-struct RecordCommand {
-    uint8_t command;
-    uint8_t deleteCommand;
-    const layout::Table* table;
-    int sentBytes;      // record bytes carried by the programming frame
-    bool wideNumber;    // goods numbers are 16-bit
-    int deleteLength;
-    int deleteNameArea;
-    bool deleteConfirm;
-};
-
-const RecordCommand& Describe(RecordTable t) {
-    using namespace layout;
-    static const RecordCommand goods{'T', '0', &kGoods, 68, true, 54, 42, true};
-    static const RecordCommand discounts{'R', '1', &kDiscounts, 28, false, 32, 21, true};
-    static const RecordCommand cashiers{'K', '2', &kCashiers, 33, false, 26, 16, false};
-    static const RecordCommand payments{'F', '3', &kPaymentForms, 23, false, 33, 22, true};
-    static const RecordCommand currencies{'W', '4', &kCurrencies, 30, false, 33, 23, false};
-    static const RecordCommand packagings{'Z', '5', &kPackagings, 48, false, 53, 43, false};
-    // A group frame carries the number and the first 20 name characters only.
-    static const RecordCommand groups{'G', '6', &kGroups, 21, false, 31, 21, false};
-    switch (t) {
-        case RecordTable::Goods: return goods;
-        case RecordTable::Discounts: return discounts;
-        case RecordTable::Cashiers: return cashiers;
-        case RecordTable::PaymentForms: return payments;
-        case RecordTable::Currencies: return currencies;
-        case RecordTable::Packagings: return packagings;
-        case RecordTable::Groups: break;
-    }
-    return groups;
-}
-
 }  // namespace
 
-std::optional<Frame> RecordFrame(RecordTable table, uint16_t number, int record, const QByteArray& slot,
+std::optional<Frame> RecordFrame(RegisterTable table, uint16_t number, int record, const QByteArray& slot,
                                  uint8_t confirm) {
-    const RecordCommand& c = Describe(table);
-    if (!c.table->Holds(record) || slot.size() < c.sentBytes) return std::nullopt;
+    const TableDescription& c = Describe(table);
+    if (!c.area.Holds(record) || slot.size() < c.sentBytes) return std::nullopt;
     const int stored = c.wideNumber ? Word(slot.constData()) : uint8_t(slot[0]);
     if (stored == 0) return std::nullopt;  // an empty slot is never sent
     const int numberWidth = c.wideNumber ? 2 : 1;
@@ -100,16 +67,16 @@ Frame RequestFrame(uint16_t number, uint8_t command, uint16_t argument) {
     return Frame(11, number, command, Payload().Word(argument));
 }
 
-std::optional<Frame> DeleteFrame(RecordTable table, uint16_t number, int record, const QByteArray& name,
+std::optional<Frame> DeleteFrame(RegisterTable table, uint16_t number, int record, const QByteArray& name,
                                  uint8_t confirm) {
-    const RecordCommand& c = Describe(table);
-    if (!c.table->Holds(record)) return std::nullopt;
+    const TableDescription& c = Describe(table);
+    if (!c.area.Holds(record)) return std::nullopt;
     Payload p;
     if (c.wideNumber) p.Word(record);
     else p.Byte(record);
     p.Field(name, c.deleteNameArea);
     if (c.deleteConfirm) p.Byte(confirm);
-    return Frame(c.deleteLength, number, c.deleteCommand, p);
+    return Frame(c.deleteLength, number, c.deleteCode, p);
 }
 
 Frame PeriodicReportMonthlyFrame(uint8_t kind, int year, int month) {

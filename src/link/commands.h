@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "image/smalltables.h"
+#include "image/registertables.h"
 #include "link/frames.h"
 
 // Records of the seven numbered tables, built from the record's bytes as the
 // image keeps them (`slot`). An empty slot, or a number outside the table, has
 // no frame.
-std::optional<Frame> RecordFrame(RecordTable table, uint16_t number, int record, const QByteArray& slot,
+std::optional<Frame> RecordFrame(RegisterTable table, uint16_t number, int record, const QByteArray& slot,
                                  uint8_t confirm);
 
 // Tables sent as they stand, from their bytes in the image.
@@ -31,7 +31,7 @@ Frame RequestFrame(uint16_t number, uint8_t command, uint16_t argument);
 
 // Deletion in the register: it deletes only when the name matches. The name is the
 // raw stored name, cut to the area the command has for it.
-std::optional<Frame> DeleteFrame(RecordTable table, uint16_t number, int record, const QByteArray& name,
+std::optional<Frame> DeleteFrame(RegisterTable table, uint16_t number, int record, const QByteArray& name,
                                  uint8_t confirm);
 
 // Reports.

@@ -256,13 +256,13 @@ bool SendStreamByte(RegisterLink& link, uint8_t byte) { return LinkWire::SendByt
 
 QByteArray TakeWaitingBytes(RegisterLink& link, int n) { return LinkWire::TakeWaiting(link, n); }
 
-QByteArray StoredRecord(WorkImage& image, RecordTable table, int n) {
-    const layout::Table& area = table == RecordTable::Goods ? layout::kGoods : SmallTableOf(table).area;
+QByteArray StoredRecord(WorkImage& image, RegisterTable table, int n) {
+    const layout::Table& area = Describe(table).area;
     if (!area.Holds(n)) return {};
     return image.ReadBytesAt(area.Offset(n), area.recordSize);
 }
 
-Answer TransactRecord(RegisterLink& link, WorkImage& image, RecordTable table, uint16_t frameNumber, int record,
+Answer TransactRecord(RegisterLink& link, WorkImage& image, RegisterTable table, uint16_t frameNumber, int record,
                       uint8_t confirm, const Exchange& how) {
     return Transact(link, RecordFrame(table, frameNumber, record, StoredRecord(image, table, record), confirm), how,
                     record);

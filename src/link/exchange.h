@@ -158,11 +158,11 @@ bool SendStreamByte(RegisterLink& link, uint8_t byte);
 QByteArray TakeWaitingBytes(RegisterLink& link, int n);
 
 // A record of the image in its table's frame; Nothing for an empty slot.
-Answer TransactRecord(RegisterLink& link, WorkImage& image, RecordTable table, uint16_t frameNumber, int record,
+Answer TransactRecord(RegisterLink& link, WorkImage& image, RegisterTable table, uint16_t frameNumber, int record,
                       uint8_t confirm, const Exchange& how = {});
 
 // The bytes of record n of a numbered table as the image keeps them.
-QByteArray StoredRecord(WorkImage& image, RecordTable table, int n);
+QByteArray StoredRecord(WorkImage& image, RegisterTable table, int n);
 
 // How a run paces its record writes: with the fixed waits of the register's own
 // software, or (fast) reading each acknowledgement as soon as it comes and

@@ -99,7 +99,7 @@ StepResult SendAndCompare(RegisterLink& link, const Frame& frame, const QByteArr
 }
 
 bool ReadGoods(RegisterLink& link, BenchRun& run) {
-    const ReadOutcome out = ReadRegisterTable(link, SeriesRequest{kGoodsCommand, kGoodsReplyLength, 1, true, false, false},
+    const ReadOutcome out = ReadRegisterTable(link, SeriesRequest{kGoodsTable.command, kGoodsTable.replyLength, 1, true, false, false},
                                               run.goods, [&](int) { Tick(run); });
     run.goodsRead = out.complete;
     return out.complete;
@@ -188,7 +188,7 @@ StepResult TestGoodsStep(RegisterLink& link, WorkImage& image, BenchRun& run) {
     // not hold (a made-up test goods).
     WriteRules rules = GoodsMember().writing;
     rules.frame = [](WorkImage& image, uint16_t frame, int n, uint8_t confirm) {
-        return RecordFrame(RecordTable::Goods, frame, n, TestGoodsRecord(image, n), confirm);
+        return RecordFrame(RegisterTable::Goods, frame, n, TestGoodsRecord(image, n), confirm);
     };
     QString failure;
     WriteEvents events;

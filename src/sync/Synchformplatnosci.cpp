@@ -3,7 +3,7 @@
 namespace {
 const SyncWindowDescription& Description() {
     static const SyncWindowDescription d{
-        .member = SyncMemberOf(RecordTable::PaymentForms),
+        .member = SyncMemberOf(RegisterTable::PaymentForms),
         .className = "TSynchronizacjaBazyFormPlatnosci",
         .caption = QStringLiteral("Podgląd bazy form płatności"),
         .pcCaption = QStringLiteral("Baza PC"),

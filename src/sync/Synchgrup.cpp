@@ -3,7 +3,7 @@
 namespace {
 const SyncWindowDescription& Description() {
     static const SyncWindowDescription d{
-        .member = SyncMemberOf(RecordTable::Groups),
+        .member = SyncMemberOf(RegisterTable::Groups),
         .className = "TSynchronizacjaBazyGrupTowarowych",
         .caption = QStringLiteral("Podgląd bazy grup towarowych"),
         .pcCaption = QStringLiteral("Baza PC"),

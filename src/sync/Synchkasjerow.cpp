@@ -25,7 +25,7 @@ const QString kHide = QStringLiteral("Ukryj hasło");
 const SyncWindowDescription& Description() {
     using D = DetailField;
     static const SyncWindowDescription d{
-        .member = SyncMemberOf(RecordTable::Cashiers),
+        .member = SyncMemberOf(RegisterTable::Cashiers),
         .className = "TSynchronizacjaBazyKasjerow",
         .caption = QStringLiteral("Podgląd bazy kasjerów"),
         .pcCaption = QStringLiteral("Baza kasjerów PC"),

@@ -6,7 +6,7 @@
 namespace {
 const SyncWindowDescription& Description() {
     static const SyncWindowDescription d{
-        .member = SyncMemberOf(RecordTable::Packagings),
+        .member = SyncMemberOf(RegisterTable::Packagings),
         .className = "TSynchronizacjaBazyOpakowan",
         .caption = QStringLiteral("Podgląd bazy opakowań"),
         .pcCaption = QStringLiteral("Baza PC"),

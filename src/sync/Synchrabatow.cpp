@@ -6,7 +6,7 @@
 namespace {
 const SyncWindowDescription& Description() {
     static const SyncWindowDescription d{
-        .member = SyncMemberOf(RecordTable::Discounts),
+        .member = SyncMemberOf(RegisterTable::Discounts),
         .className = "TSynchronizacjaBazyRabatow",
         .caption = QStringLiteral("Podgląd bazy rabatów"),
         .pcCaption = QStringLiteral("Baza PC"),

@@ -90,7 +90,7 @@ public:
     static QList<TickedRow> TickedRows(QListWidget* list);
     // The record number a row stands for.
     static int RowRecord(const QListWidget* list, int row);
-    const SmallTable& Table() const { return *d_.member.table; }
+    const TableDescription& Table() const { return *d_.member.table; }
 
 protected:
     void FormShow() override;

@@ -363,7 +363,7 @@ void TSynchronizacjaBazyTowarowej::VerifyBarcodes() {
                 NormalisedBarcode(mirror.Record(plu).mid(reggoods::kBarcode, goods::kBarcodeWidth));
             if (pc == reg) continue;
             differences = true;
-            TransactRecord(link, s_.image, RecordTable::Goods, frame, plu, 0,
+            TransactRecord(link, s_.image, RegisterTable::Goods, frame, plu, 0,
                        Exchange{false, true, AckStyle::Plain, 0, LowByteIsOne(frame) ? 1000 : 450, {}});
             ++frame;
         }

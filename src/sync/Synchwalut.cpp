@@ -14,7 +14,7 @@ QString SyncRateText(uint32_t mantissa, int places) {
 namespace {
 const SyncWindowDescription& Description() {
     static const SyncWindowDescription d{
-        .member = SyncMemberOf(RecordTable::Currencies),
+        .member = SyncMemberOf(RegisterTable::Currencies),
         .className = "TSynchronizacjaBazyWalut",
         .caption = QStringLiteral("Podgląd bazy walut obcych"),
         .pcCaption = QStringLiteral("Baza PC"),

@@ -19,16 +19,16 @@ constexpr int kSize = reggoods::kSize;
 
 const SyncMember& GoodsMember() {
     static const SyncMember goods{
-        RecordTable::Goods,
-        kGoodsCommand,
-        kGoodsReplyLength,
+        RegisterTable::Goods,
+        kGoodsTable.command,
+        kGoodsTable.replyLength,
         kSlots,
         2,
         reggoods::kName,
         goods::kNameWidth,
         ListRebuild::Always,
-        WriteRules{RecordTable::Goods, WriteNumbering::PcRows, 1000, 1500, 450, true, true},
-        DeleteRules{RecordTable::Goods, reggoods::kName, goods::kNameWidth, false, 650, true,
+        WriteRules{RegisterTable::Goods, WriteNumbering::PcRows, 1000, 1500, 450, true, true},
+        DeleteRules{RegisterTable::Goods, reggoods::kName, goods::kNameWidth, false, 650, true,
                     DeleteRefusal::ShowAndStop, true},
         RunEnd::MessagePauseRead,
         0,

@@ -27,9 +27,6 @@ const SyncMember& GoodsMember();
 // frame carries from the PC, the sales counters and last sale from `previous`
 // (a goods new to the register has none: never sold).
 QByteArray RegisterGoodsFromPc(const QByteArray& pc, const QByteArray& previous);
-// The goods table's request and reply length.
-constexpr uint8_t kGoodsCommand = 'T';
-constexpr int kGoodsReplyLength = 91;
 
 // The PC goods that the register lacks or holds differently (its sales counters
 // and last sale never count).

@@ -56,12 +56,13 @@ QString QuickKeyRowText(WorkImage& image, const QByteArray& record) {
 
 const SyncMember& QuickKeyMember() {
     // The keys are not one of the numbered tables: every hook that reads,
-    // stores, numbers or sends a record is the member's own, so `id` and the
-    // delete rules are never used (the register has no command to delete a key).
+    // stores, numbers or sends a record is the member's own, and the delete
+    // rules are never used (the register has no command to delete a key).
     static const SyncMember m = [] {
-        SyncMember q{RecordTable::Goods,
-                     'S',
-                     43,
+        const TableDescription& keys = Describe(RegisterTable::QuickKeys);
+        SyncMember q{keys.id,
+                     keys.command,
+                     keys.replyLength,
                      kKeys,
                      1,
                      0,
@@ -70,13 +71,13 @@ const SyncMember& QuickKeyMember() {
                      // Keys take their frames as the key editor sends a cashier's
                      // keys: numbered in turn, acknowledgements waited for, a long
                      // pause after a busy answer.
-                     WriteRules{RecordTable::Goods, WriteNumbering::TickedRows, 0, 4400, 4400, false, false,
+                     WriteRules{keys.id, WriteNumbering::TickedRows, 0, 4400, 4400, false, false,
                                 AckStyle::Wait,
                                 [](WorkImage& image, uint16_t frame, int n, uint8_t confirm) {
                                     return QuickKeyFrame(frame, QuickKeyCashier(n), QuickKeyKey(n), PcKey(image, n),
                                                          confirm);
                                 }},
-                     DeleteRules{RecordTable::Goods, 0, 0, false, 0, false, DeleteRefusal::Stop, false},
+                     DeleteRules{keys.id, 0, 0, false, 0, false, DeleteRefusal::Stop, false},
                      RunEnd::MessagePauseRead,
                      0,
                      QStringLiteral(" klawiszy szybkich."),

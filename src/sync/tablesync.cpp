@@ -11,6 +11,7 @@
 #include "link/registererrors.h"
 #include "link/registerlink.h"
 #include "sync/goodsmirror.h"
+#include "sync/quickkeysync.h"
 
 namespace {
 int ByteNumber(const char* record) { return uint8_t(record[0]); }
@@ -61,8 +62,7 @@ namespace {
 // A small table's member: what its window does differently, as the register's
 // own software answers it.
 struct SmallMember {
-    const SmallTable& table;
-    int replyLength;
+    const TableDescription& table;
     int mirrorSlots;
     ListRebuild rebuild;
     WriteNumbering numbering;
@@ -76,11 +76,11 @@ struct SmallMember {
     DeleteRefusal deleteRefusal;
 
     SyncMember Member() const {
-        const SmallTable* t = &table;
+        const TableDescription* t = &table;
         const QList<CopyPiece> pieces = copy;
         SyncMember m{table.id,
                      table.command,
-                     replyLength,
+                     table.replyLength,
                      mirrorSlots,
                      1,
                      1,
@@ -112,45 +112,48 @@ struct SmallMember {
 
 }  // namespace
 
-const SyncMember& SyncMemberOf(RecordTable table) {
+const SyncMember& SyncMemberOf(RegisterTable table) {
     static const SyncMember cashiers =
-        SmallMember{kCashierTable, 333, 20, ListRebuild::Always, WriteNumbering::TickedRows, 2300, 1700,
+        SmallMember{kCashierTable, 20, ListRebuild::Always, WriteNumbering::TickedRows, 2300, 1700,
                     RunEnd::MessagePauseRead, 400, QStringLiteral(" kasjerów."), true, {{0, 0, 26}, {26, 224, 7}},
                     false, DeleteRefusal::ShowAndGoOn}
             .Member();
     static const SyncMember discounts =
-        SmallMember{kDiscountTable, 45, 20, ListRebuild::UnlessBadCheckByte, WriteNumbering::TickedRows, 1000, 390,
+        SmallMember{kDiscountTable, 20, ListRebuild::UnlessBadCheckByte, WriteNumbering::TickedRows, 1000, 390,
                     RunEnd::MessagePauseRead, 400, QStringLiteral(" rabatów."), false, {{0, 0, 28}}, false,
                     DeleteRefusal::GoOnSilently}
             .Member();
     static const SyncMember payments =
-        SmallMember{kPaymentFormTable, 40, 10, ListRebuild::Always, WriteNumbering::PcRows, 1000, 390,
+        SmallMember{kPaymentFormTable, 10, ListRebuild::Always, WriteNumbering::PcRows, 1000, 390,
                     RunEnd::PauseMessageRead, 450, QStringLiteral(" form płatnosci."), false, {{0, 0, 22}, {22, 26, 1}},
                     false, DeleteRefusal::GoOnSilently}
             .Member();
     static const SyncMember currencies =
-        SmallMember{kCurrencyTable, 51, 10, ListRebuild::OnlyAfterLast, WriteNumbering::PcRows, 1000, 390,
+        SmallMember{kCurrencyTable, 10, ListRebuild::OnlyAfterLast, WriteNumbering::PcRows, 1000, 390,
                     RunEnd::MessagePauseRead, 430, QStringLiteral(" walut."), true, {{0, 0, 22}, {22, 26, 8}}, false,
                     DeleteRefusal::GoOnSilently}
             .Member();
     static const SyncMember groups =
-        SmallMember{kGroupTable, 35, 20, ListRebuild::Always, WriteNumbering::PcRows, 1000, 450,
+        SmallMember{kGroupTable, 20, ListRebuild::Always, WriteNumbering::PcRows, 1000, 450,
                     RunEnd::PauseReadMessage, 430, QStringLiteral(" grup towarowych."), true, {{0, 0, 22}}, false,
                     DeleteRefusal::ShowAndGoOn}
             .Member();
     static const SyncMember packagings =
-        SmallMember{kPackagingTable, 75, 20, ListRebuild::Always, WriteNumbering::PcRows, 1000, 450,
+        SmallMember{kPackagingTable, 20, ListRebuild::Always, WriteNumbering::PcRows, 1000, 450,
                     RunEnd::PauseReadMessage, 1300, QStringLiteral(" opakowań."), true, {{0, 0, 47}, {47, 65, 1}},
                     true, DeleteRefusal::Stop}
             .Member();
     switch (table) {
-        case RecordTable::Cashiers: return cashiers;
-        case RecordTable::Discounts: return discounts;
-        case RecordTable::PaymentForms: return payments;
-        case RecordTable::Currencies: return currencies;
-        case RecordTable::Packagings: return packagings;
-        case RecordTable::Groups: return groups;
-        case RecordTable::Goods: return GoodsMember();
+        case RegisterTable::Cashiers: return cashiers;
+        case RegisterTable::Discounts: return discounts;
+        case RegisterTable::PaymentForms: return payments;
+        case RegisterTable::Currencies: return currencies;
+        case RegisterTable::Packagings: return packagings;
+        case RegisterTable::Groups: return groups;
+        case RegisterTable::Goods: return GoodsMember();
+        case RegisterTable::QuickKeys: return QuickKeyMember();
+        case RegisterTable::Vat:
+        case RegisterTable::ReportSet: break;  // not synchronized record by record
     }
     Q_UNREACHABLE();
 }

@@ -64,7 +64,7 @@ enum class DeleteRefusal { ShowAndGoOn, GoOnSilently, Stop, ShowAndStop };
 
 // How a write run goes for one table.
 struct WriteRules {
-    RecordTable table;
+    RegisterTable table;
     WriteNumbering numbering;
     int ackPause;            // fixed wait before the acknowledgement is read
     int busyLong, busyShort;  // the long one when the frame number's low byte is 1
@@ -80,7 +80,7 @@ struct WriteRules {
 
 // How a delete run goes for one table.
 struct DeleteRules {
-    RecordTable table;
+    RegisterTable table;
     int nameOffset, nameWidth;  // the name sent along, from the register's record
     bool firstWaits;         // the first answer read with ReadAckWait
     int busyLong;            // pause after busy when the frame number's low byte is 1 (else 250)
@@ -93,7 +93,7 @@ struct DeleteRules {
 // records, and what stands for them on the PC. The six small tables and the
 // goods are each one of these.
 struct SyncMember {
-    RecordTable id;
+    RegisterTable id;
     uint8_t command;         // the table request's command byte
     int replyLength;         // the register's record is the reply's payload
     int mirrorSlots;
@@ -111,14 +111,14 @@ struct SyncMember {
     std::function<QList<int>(WorkImage&)> pcNumbers;
     // The PC record a register record stands for; empty when it stands for none.
     std::function<QByteArray(const QByteArray& registerRecord)> pcRecordFrom;
-    const SmallTable* table = nullptr;  // the small table; none for goods
+    const TableDescription* table = nullptr;  // the small table; none for goods
     // The register's record once it has taken a PC record (the register's own
     // counters kept from `previous`): with it, a clean write updates the mirror
     // instead of reading the whole table back. None: the table is read again.
     std::function<QByteArray(const QByteArray& pc, const QByteArray& previous)> registerFrom = {};
     // A member whose records are not one of the numbered tables (the quick keys)
     // reads and writes its PC records and numbers its register records itself;
-    // its `id` is then never used.
+    // its `id` is then its own (RegisterTable::QuickKeys).
     std::function<QByteArray(WorkImage&, int n)> pcRecord = {};
     std::function<bool(WorkImage&, int n, const QByteArray& pc)> storePc = {};
     RegisterTableMirror::NumberOf numberOf = nullptr;
@@ -133,8 +133,9 @@ struct SyncMember {
 // PC record n of a member as the image keeps it.
 QByteArray PcRecord(WorkImage& image, const SyncMember& member, int n);
 
-// The member of each numbered table: the six small tables and the goods.
-const SyncMember& SyncMemberOf(RecordTable table);
+// The member of each numbered table (the six small tables and the goods) and of
+// the quick keys; the VAT table and the report set have none.
+const SyncMember& SyncMemberOf(RegisterTable table);
 
 struct ReadOutcome {
     int last = 0;      // the last ReadReply result

@@ -24,7 +24,7 @@ class RecordsModel;
 class QVBoxLayout;
 
 struct TableEditorDescription {
-    const SmallTable& table;
+    const TableDescription& table;
     const char* className;
     QString caption;
     QString heading;
@@ -91,7 +91,7 @@ public:
     void Button3Click();  // delete
     void SendClick();
     int SelectedNumber() const;  // column 0 of the selected row, 0 when none
-    const SmallTable& Table() const { return d_.table; }
+    const TableDescription& Table() const { return d_.table; }
 
 protected:
     void FormShow() override;

@@ -24,13 +24,23 @@
 
 namespace {
 
-const SmallTable* const kSmallTables[] = {&kPackagingTable, &kGroupTable, &kDiscountTable,
+const TableDescription* const kSmallTables[] = {&kPackagingTable, &kGroupTable, &kDiscountTable,
                                           &kCashierTable, &kPaymentFormTable, &kCurrencyTable};
 
-void Tick(QListWidget* list, const QList<int>& rows) {
+// Ticks the entries of these tables, found by their text, and clears the rest.
+void Tick(QListWidget* list, const QList<RegisterTable>& tables) {
+    QStringList entries;
+    for (RegisterTable t : tables) entries << Describe(t).Entry();
     for (int r = 0; r < list->count(); ++r)
         if (list->item(r)->flags() & Qt::ItemIsUserCheckable)
-            list->item(r)->setCheckState(rows.contains(r) ? Qt::Checked : Qt::Unchecked);
+            list->item(r)->setCheckState(entries.contains(list->item(r)->text()) ? Qt::Checked : Qt::Unchecked);
+}
+
+// The tick of every entry, in the list's order.
+QList<bool> Shown(QListWidget* list) {
+    QList<bool> out;
+    for (int r = 0; r < list->count(); ++r) out << (list->item(r)->checkState() == Qt::Checked);
+    return out;
 }
 
 void PutGoods(WorkImage& image, int n, const QString& name, uint32_t price, int packaging = 0) {
@@ -49,7 +59,7 @@ void PutGoods(WorkImage& image, int n, const QString& name, uint32_t price, int 
 
 // Every table of a database a technician would prepare.
 void FillImage(WorkImage& image) {
-    for (const SmallTable* t : kSmallTables)
+    for (const TableDescription* t : kSmallTables)
         for (int n : {1, 2, t->listed}) PutPcRecord(image, *t, n);
     PutGoods(image, 1, QStringLiteral("Chleb żytni"), 450, 1);
     PutGoods(image, 7, QStringLiteral("Mleko"), 299);
@@ -69,7 +79,7 @@ void FillImage(WorkImage& image) {
 // The bytes of every table the copy carries.
 QByteArray Tables(WorkImage& image) {
     QByteArray out;
-    for (const SmallTable* t : kSmallTables) out += image.ReadBytesAt(t->area.First(), t->area.End() - t->area.First());
+    for (const TableDescription* t : kSmallTables) out += image.ReadBytesAt(t->area.First(), t->area.End() - t->area.First());
     out += image.ReadBytesAt(layout::kGoods.First(), layout::kGoods.End() - layout::kGoods.First());
     out += image.ReadBytesAt(layout::kVatTable, layout::kVatTableSize);
     for (int c = 1; c <= 10; ++c)
@@ -112,7 +122,7 @@ void TestRegisterCopy::toRegisterSendsEachUsedGoodsRecord() {
     RegisterHasPackaging(h);
     TKopiaDoKasy w(f.t.services);
     w.show();
-    Tick(w.CheckListBox1, {int(ImageEntry::Goods)});
+    Tick(w.CheckListBox1, {RegisterTable::Goods});
     w.Button1->click();
     const QList<QByteArray> frames = h.Received();
     QCOMPARE(frames.size(), 3);
@@ -158,7 +168,7 @@ void TestRegisterCopy::toRegisterStopsOnAFailedFrame() {
         h.AddFault(QString::fromLatin1(c.fault));
         TKopiaDoKasy w(f.t.services);
         w.show();
-        Tick(w.CheckListBox1, {int(ImageEntry::Goods), int(ImageEntry::Cashiers)});
+        Tick(w.CheckListBox1, {RegisterTable::Goods, RegisterTable::Cashiers});
         w.Button1->click();
         QCOMPARE(f.t.prompts.Texts().join("|"), c.texts.join("|"));
         QCOMPARE(h.Received('T').size(), c.sent);
@@ -202,9 +212,9 @@ void TestRegisterCopy::toRegisterEntriesAndEditors() {
     QListWidgetItem* reportSet = w.CheckListBox1->item(9);
     QCOMPARE(reportSet->toolTip(), QStringLiteral("Zestaw raportów nie jest wysyłany do kasy"));
     w.CheckBox1->setChecked(true);
-    QCOMPARE(w.Ticks(), (QList<bool>{true, true, true, true, true, true, true, true, true, false}));
+    QCOMPARE(Shown(w.CheckListBox1), (QList<bool>{true, true, true, true, true, true, true, true, true, false}));
     w.CheckBox1->setChecked(false);
-    QVERIFY(!w.Ticks().contains(true));
+    QVERIFY(!Shown(w.CheckListBox1).contains(true));
     for (int row : {0, 5, 8, 9}) emit w.CheckListBox1->itemDoubleClicked(w.CheckListBox1->item(row));
     QCOMPARE(opened, (QStringList{"TProgramowanieTowarow", "TProgramowanieStawekPTU", "TProgramowanieKlawiszySzybkich",
                                   "TProgramowanieZestawuRaportow"}));
@@ -277,7 +287,7 @@ void TestRegisterCopy::fromRegisterOfAShop() {
         QCOMPARE(f.t.image.ReadBytesAt(layout::kGoods.Offset(n), layout::kGoods.recordSize),
                  PcGoodsRecordFromRegister(shop.goods.Record(n)));
     }
-    for (const SmallTable* t : kSmallTables) {
+    for (const TableDescription* t : kSmallTables) {
         const SyncMember& m = SyncMemberOf(t->id);
         const SimTable& held = SimTableOf(shop, t->id);
         for (int n = 1; n <= held.count; ++n)
@@ -296,11 +306,11 @@ void TestRegisterCopy::goodsAloneNeedTheirTables() {
     SimHarness& h = f.Connect();
     TKopiowanieKasy w(f.t.services);
     w.show();
-    Tick(w.CheckListBox1, {int(RegisterEntry::Goods), int(RegisterEntry::Groups)});
+    Tick(w.CheckListBox1, {RegisterTable::Goods, RegisterTable::Groups});
     w.Button1->click();
     QCOMPARE(f.t.prompts.Texts(),
              QStringList{QStringLiteral("Baza towarów jest powiązana z bazą stawek PTU, opakowań oraz grup towarowych.")});
-    QCOMPARE(w.Ticks(), (QList<bool>{true, true, true, false, false, false, false, true}));
+    QCOMPARE(Shown(w.CheckListBox1), (QList<bool>{true, true, true, false, false, false, false, true}));
     QCOMPARE(h.Received().size(), 0);
     QCOMPARE(Tables(f.t.image), before);  // the open database is still there
     QCOMPARE(f.t.app.databaseName, QStringLiteral("Bez nazwy"));
@@ -317,7 +327,7 @@ void TestRegisterCopy::databaseKeptUnlessTheUserLetsItGo() {
         int saves = 0;
         w.saveDatabase = [&] { return ++saves, false; };
         w.show();
-        Tick(w.CheckListBox1, {int(RegisterEntry::Cashiers)});
+        Tick(w.CheckListBox1, {RegisterTable::Cashiers});
         f.t.prompts.answers = {cancel ? PromptAnswer::Cancel : PromptAnswer::Yes};
         w.Button1->click();
         QCOMPARE(f.t.prompts.Texts(),

@@ -18,40 +18,41 @@
 using namespace layout;
 
 namespace {
-const layout::Table& AreaOf(CsvTable t) {
+const layout::Table& AreaOf(RegisterTable t) {
     switch (t) {
-        case CsvTable::Goods: return kGoods;
-        case CsvTable::Packagings: return kPackagings;
-        case CsvTable::Cashiers: return kCashiers;
-        case CsvTable::Groups: return kGroups;
-        case CsvTable::Discounts: return kDiscounts;
-        case CsvTable::PaymentForms: return kPaymentForms;
-        case CsvTable::Currencies: return kCurrencies;
+        case RegisterTable::Goods: return kGoods;
+        case RegisterTable::Packagings: return kPackagings;
+        case RegisterTable::Cashiers: return kCashiers;
+        case RegisterTable::Groups: return kGroups;
+        case RegisterTable::Discounts: return kDiscounts;
+        case RegisterTable::PaymentForms: return kPaymentForms;
+        case RegisterTable::Currencies: return kCurrencies;
+        default: break;
     }
     return kGoods;
 }
-const SmallTable* SmallOf(CsvTable t) {
+const TableDescription* SmallOf(RegisterTable t) {
     switch (t) {
-        case CsvTable::Packagings: return &kPackagingTable;
-        case CsvTable::Cashiers: return &kCashierTable;
-        case CsvTable::Groups: return &kGroupTable;
-        case CsvTable::Discounts: return &kDiscountTable;
-        case CsvTable::PaymentForms: return &kPaymentFormTable;
-        case CsvTable::Currencies: return &kCurrencyTable;
-        case CsvTable::Goods: break;
+        case RegisterTable::Packagings: return &kPackagingTable;
+        case RegisterTable::Cashiers: return &kCashierTable;
+        case RegisterTable::Groups: return &kGroupTable;
+        case RegisterTable::Discounts: return &kDiscountTable;
+        case RegisterTable::PaymentForms: return &kPaymentFormTable;
+        case RegisterTable::Currencies: return &kCurrencyTable;
+        default: break;
     }
     return nullptr;
 }
-int Highest(CsvTable t) {
-    return t == CsvTable::Goods ? 2000
-           : (t == CsvTable::Cashiers || t == CsvTable::PaymentForms || t == CsvTable::Currencies) ? 10
+int Highest(RegisterTable t) {
+    return t == RegisterTable::Goods ? 2000
+           : (t == RegisterTable::Cashiers || t == RegisterTable::PaymentForms || t == RegisterTable::Currencies) ? 10
                                                                                                     : 20;
 }
-QByteArray Area(WorkImage& image, CsvTable t) {
+QByteArray Area(WorkImage& image, RegisterTable t) {
     const layout::Table& a = AreaOf(t);
     return image.ReadBytesAt(a.Offset(1), a.recordSize * Highest(t));
 }
-void ClearArea(WorkImage& image, CsvTable t) {
+void ClearArea(WorkImage& image, RegisterTable t) {
     const layout::Table& a = AreaOf(t);
     image.ClearBytes(a.Offset(1), a.recordSize * Highest(t));
 }
@@ -73,14 +74,14 @@ private slots:
 
 void TestCsv::roundTrip_data() {
     QTest::addColumn<int>("table");
-    for (const CsvTableInfo& t : CsvTables()) QTest::newRow(qPrintable(t.title)) << int(t.id);
+    for (RegisterTable t : CsvExportList()) QTest::newRow(Describe(t).csvTitle) << int(t);
 }
 
 void TestCsv::roundTrip() {
     QFETCH(int, table);
-    const CsvTable id = CsvTable(table);
+    const RegisterTable id = RegisterTable(table);
     TestServices t;
-    if (id == CsvTable::Goods) {
+    if (id == RegisterTable::Goods) {
         // What the goods name must be in the database for them to be taken back.
         PutPcRecord(t.image, kGroupTable, 3);
         PutPcRecord(t.image, kPackagingTable, 2);
@@ -103,13 +104,13 @@ void TestCsv::roundTrip() {
         for (int n = 1; n <= Highest(id); n += 3) PutPcRecord(t.image, *SmallOf(id), n);
     }
     QByteArray expected = Area(t.image, id);
-    if (id == CsvTable::Goods)
+    if (id == RegisterTable::Goods)
         for (int n : {1, 7, 2000}) expected[(n - 1) * kGoods.recordSize + goods::kUnit] = 0;
     const QByteArray file = ExportCsv(t.image, id);
     ClearArea(t.image, id);
     const ImportOutcome out = ImportCsv(t.image, file);
     QCOMPARE(out.error, QString());
-    QCOMPARE(out.table, std::optional<CsvTable>(id));
+    QCOMPARE(out.table, std::optional<RegisterTable>(id));
     QCOMPARE(Area(t.image, id), expected);
     // CR LF line ends read the same.
     ClearArea(t.image, id);
@@ -127,16 +128,16 @@ void TestCsv::exportText() {
     g.price = 47;
     g.barcode = QStringLiteral("5901234123457");
     WriteGoodsRecord(t.image, g);
-    QCOMPARE(ExportCsv(t.image, CsvTable::Goods),
+    QCOMPARE(ExportCsv(t.image, RegisterTable::Goods),
              QByteArray("Towary\nNumer;Nazwa;Cena;PTU;Kod;Numer grupy;Numer opakowania;Cena sztywna;"
                         "Sprzedaz na sztuki;Indeks HALO\n12;Mleko;0,47;A;5901234123457;1;0;0;0;0\n"));
     t.image.WriteBytesAt(kCurrencies.Offset(1), CurrencyRecord{1, QStringLiteral("Euro"), 41234000, 7, "EUR"}.Encode());
     t.image.WriteBytesAt(kCurrencies.Offset(2), CurrencyRecord{2, QStringLiteral("Jen"), 4, 0, "JPY"}.Encode());
-    QCOMPARE(ExportCsv(t.image, CsvTable::Currencies),
+    QCOMPARE(ExportCsv(t.image, RegisterTable::Currencies),
              QByteArray("Waluty\nNumer;Nazwa;Kurs;Symbol\n1;Euro;4,1234000;EUR\n2;Jen;00000004;JPY\n"));
-    QCOMPARE(DefaultExportName(QStringLiteral("sklep.zkf"), CsvTable::Goods), QStringLiteral("sklep_towary.csv"));
-    QCOMPARE(DefaultExportName(QStringLiteral("Bez nazwy"), CsvTable::Goods), QStringLiteral("Bez nazwy_towary.csv"));
-    QCOMPARE(DefaultExportName(QStringLiteral("a.zkf"), CsvTable::PaymentForms), QStringLiteral("a_formy_plat.csv"));
+    QCOMPARE(DefaultExportName(QStringLiteral("sklep.zkf"), RegisterTable::Goods), QStringLiteral("sklep_towary.csv"));
+    QCOMPARE(DefaultExportName(QStringLiteral("Bez nazwy"), RegisterTable::Goods), QStringLiteral("Bez nazwy_towary.csv"));
+    QCOMPARE(DefaultExportName(QStringLiteral("a.zkf"), RegisterTable::PaymentForms), QStringLiteral("a_formy_plat.csv"));
 }
 
 void TestCsv::importCases() {
@@ -164,12 +165,12 @@ void TestCsv::importCases() {
     QCOMPARE(ReadGoodsRecord(t.image, 5).name, QStringLiteral("Dobry"));
     QCOMPARE(ReadGoodsRecord(t.image, 2000).name, QStringLiteral("Ostatni"));
     // The groups title with a trailing ";" is recognised, "Grupy towarowe" is not.
-    QCOMPARE(ImportCsv(t.image, "Grupy;\nh\n2;Napoje\n").table, std::optional<CsvTable>(CsvTable::Groups));
+    QCOMPARE(ImportCsv(t.image, "Grupy;\nh\n2;Napoje\n").table, std::optional<RegisterTable>(RegisterTable::Groups));
     const ImportOutcome other = ImportCsv(t.image, "Grupy towarowe\nh\n3;Nic\n");
     QVERIFY(!other.table);
     QCOMPARE(other.written, 0);
     QCOMPARE(GroupRecord::Decode(t.image.ReadBytesAt(kGroups.Offset(3), 22)).number, uint8_t(0));
-    QCOMPARE(ImportCsv(t.image, Cp("FORMY PŁATNOŚCI\nh\n2;Karta;2\n")).table, std::optional<CsvTable>(CsvTable::PaymentForms));
+    QCOMPARE(ImportCsv(t.image, Cp("FORMY PŁATNOŚCI\nh\n2;Karta;2\n")).table, std::optional<RegisterTable>(RegisterTable::PaymentForms));
     // UTF-8, as a spreadsheet saves it, with and without the byte-order mark.
     ImportCsv(t.image, QStringLiteral("Grupy\nNumer;Nazwa\n4;Żółć\n").toUtf8());
     QCOMPARE(t.image.ReadBytesAt(kGroups.Offset(4) + 1, 4), Cp("Żółć"));
@@ -246,7 +247,7 @@ void TestCsv::window() {
     w.Button1->click();
     QCOMPARE(t.prompts.dialogs.value(0).fileName, QStringLiteral("sklep_towary.csv"));
     QCOMPARE(t.prompts.Texts(), QStringList{QStringLiteral("Plik ") + path + QStringLiteral(" już istnieje. Kontynuować? ")});
-    QCOMPARE(ReadFileBytes(path), ExportCsv(t.image, CsvTable::Goods));
+    QCOMPARE(ReadFileBytes(path), ExportCsv(t.image, RegisterTable::Goods));
     QCOMPARE(w.Label5->text(), QStringLiteral("Wyeksportowano bazę towarów"));
     // Answered No: the file stays.
     t.prompts.Clear();

@@ -134,7 +134,7 @@ void TestExchange::answerKinds() {
 void TestExchange::nothingToSendAndNotSent() {
     TestServices t;
     // An empty slot has no frame: nothing goes out and nothing is read.
-    const Answer empty = TransactRecord(t.link, t.image, RecordTable::Goods, kSingleFrame, 5, 0);
+    const Answer empty = TransactRecord(t.link, t.image, RegisterTable::Goods, kSingleFrame, 5, 0);
     QCOMPARE(int(empty.kind), int(AnswerKind::Nothing));
     QVERIFY(t.prompts.Texts().isEmpty());
     // No port chosen: the frame is not sent, the link says why, and the answer
@@ -293,7 +293,7 @@ void TestExchange::refusalAfterRefusal() {
     const Answer first = Transact(t.link, clock, Exchange{false, true, AckStyle::Wait, 0, -1, {}});
     QCOMPARE(int(first.kind), int(AnswerKind::Refused));
     QCOMPARE(first.errorCode, 59);
-    const Answer second = TransactRecord(t.link, t.image, RecordTable::Goods, kSingleFrame, 1, 0);
+    const Answer second = TransactRecord(t.link, t.image, RegisterTable::Goods, kSingleFrame, 1, 0);
     QCOMPARE(int(second.kind), int(AnswerKind::Refused));
     QCOMPARE(second.errorCode, 29);
     const Answer third = Transact(t.link, clock, Exchange{false, true, AckStyle::Wait, 0, -1, {}});

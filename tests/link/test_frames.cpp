@@ -128,7 +128,7 @@ void TestFrames::commandFramesByteExact() {
             harness_->sim.SetAddress(3);
             QVERIFY(SendOver(*link_, SalesClearFrame()));
             break;
-        case 10: QVERIFY(SendOver(*link_, DeleteFrame(RecordTable::Cashiers, 1, 5, "ABCDEFGHIJKLMNOPQRSTU", 0))); break;
+        case 10: QVERIFY(SendOver(*link_, DeleteFrame(RegisterTable::Cashiers, 1, 5, "ABCDEFGHIJKLMNOPQRSTU", 0))); break;
     }
     QTRY_COMPARE(harness_->Received().value(0), frame);
 }
@@ -143,16 +143,16 @@ void TestFrames::nipLengthCheck() {
 
 void TestFrames::recordBuildersRefuseEmptySlots() {
     Open();
-    QVERIFY(!SendStored(*link_, image_, RecordTable::Goods, 0x8001, 1, 0));
-    QVERIFY(!SendStored(*link_, image_, RecordTable::Discounts, 0x8001, 1, 0));
-    QVERIFY(!SendStored(*link_, image_, RecordTable::Goods, 0x8001, 2001, 0));
+    QVERIFY(!SendStored(*link_, image_, RegisterTable::Goods, 0x8001, 1, 0));
+    QVERIFY(!SendStored(*link_, image_, RegisterTable::Discounts, 0x8001, 1, 0));
+    QVERIFY(!SendStored(*link_, image_, RegisterTable::Goods, 0x8001, 2001, 0));
     GoodsFields g;
     g.number = 1;
     g.name = QStringLiteral("Mleko");
     g.price = 250;
     WriteGoodsRecord(image_, g);
-    QVERIFY(SendStored(*link_, image_, RecordTable::Goods, 0x8001, 1, 1));
-    QVERIFY(SendStored(*link_, image_, RecordTable::Cashiers, 1, 1, 0));  // the manager of a new image
+    QVERIFY(SendStored(*link_, image_, RegisterTable::Goods, 0x8001, 1, 1));
+    QVERIFY(SendStored(*link_, image_, RegisterTable::Cashiers, 1, 1, 0));  // the manager of a new image
     QVERIFY(SendOver(*link_, VatRatesFrame(image_.ReadBytesAt(layout::kVatTable, layout::kVatTableSize), 0)));             // the VAT table is always sent
     QTRY_COMPARE(harness_->Received().size(), 3);
     const QByteArray goods = harness_->Received()[0];
@@ -300,14 +300,14 @@ void TestFrames::paperOutPrompt() {
     harness_->AddFault(QStringLiteral("K:2:paperout"));
     Open();
     prompts_.answers = {PromptAnswer::Yes};
-    SendStored(*link_, image_, RecordTable::Cashiers, 1, 1, 0);
+    SendStored(*link_, image_, RegisterTable::Cashiers, 1, 1, 0);
     QCOMPARE(ReadAck(*link_), int(AckAccepted));
     QCOMPARE(prompts_.shown.value(0).text, QStringLiteral("Brak papieru! Kontynuować?"));
     QCOMPARE(prompts_.shown.value(0).title, QStringLiteral("UWAGA!"));
 
     prompts_.Clear();
     prompts_.answers = {PromptAnswer::No};
-    SendStored(*link_, image_, RecordTable::Cashiers, 2, 1, 0);
+    SendStored(*link_, image_, RegisterTable::Cashiers, 2, 1, 0);
     QCOMPARE(ReadAck(*link_), int(AckPaperStopped));
     QCOMPARE(prompts_.Texts(), (QStringList{QStringLiteral("Brak papieru! Kontynuować?"),
                                             QStringLiteral("Komunikacja przerwana przez użytkownika.")}));

@@ -97,7 +97,7 @@ void TestRegisterSearch::registerAtAddress3OnPort2() {
     QCOMPARE(int(f.t.link.Address()), 3);
     QVERIFY(f.t.link.IsOpen());
     f.t.prompts.Clear();
-    QVERIFY(TransactRecord(f.t.link, f.t.image, RecordTable::Cashiers, kSingleFrame, 1, 0).Accepted());
+    QVERIFY(TransactRecord(f.t.link, f.t.image, RegisterTable::Cashiers, kSingleFrame, 1, 0).Accepted());
     QVERIFY(f.t.prompts.Texts().isEmpty());
 }
 

@@ -200,27 +200,27 @@ void TestSimulator::programmingIsKept() {
     g.name = QStringLiteral("Cukier");
     g.group = 4;
     WriteGoodsRecord(t.image, g);
-    SendStored(t.link, t.image, RecordTable::Goods, 0x8001, 3, 0);
+    SendStored(t.link, t.image, RegisterTable::Goods, 0x8001, 3, 0);
     int code = 0;
     QCOMPARE(ReadAck(t.link, &code), int(AckRegisterError));
     QCOMPARE(code, 9);
     g.group = 1;
     WriteGoodsRecord(t.image, g);
-    SendStored(t.link, t.image, RecordTable::Goods, 0x8001, 3, 0);
+    SendStored(t.link, t.image, RegisterTable::Goods, 0x8001, 3, 0);
     QCOMPARE(ReadAck(t.link), int(AckAcceptedEnd));
     h.sim.WithState([](SimState& s) {
         QVERIFY(s.goods.Present(3));
         QCOMPARE(uint8_t(s.goods.Slot(3)[79]), uint8_t(24));  // never sold
     });
     // Deleting with another name: error 90; with the name: gone.
-    SendOver(t.link, DeleteFrame(RecordTable::Goods, 0x8001, 3, "Inny", 0));
+    SendOver(t.link, DeleteFrame(RegisterTable::Goods, 0x8001, 3, "Inny", 0));
     QCOMPARE(ReadAck(t.link, &code), int(AckRegisterError));
     QCOMPARE(code, 90);
-    SendOver(t.link, DeleteFrame(RecordTable::Goods, 0x8001, 3, "Cukier", 0));
+    SendOver(t.link, DeleteFrame(RegisterTable::Goods, 0x8001, 3, "Cukier", 0));
     QCOMPARE(ReadAck(t.link), int(AckAcceptedEnd));
     h.sim.WithState([](SimState& s) { QVERIFY(!s.goods.Present(3)); });
     // The manager and group 1 are never deleted.
-    SendOver(t.link, DeleteFrame(RecordTable::Cashiers, 0x8001, 1, "Kierownik", 0));
+    SendOver(t.link, DeleteFrame(RegisterTable::Cashiers, 0x8001, 1, "Kierownik", 0));
     QCOMPARE(ReadAck(t.link, &code), int(AckRegisterError));
     QCOMPARE(code, 89);
 }
@@ -243,9 +243,9 @@ void TestSimulator::addressAndOrder() {
     line.link.ClosePort();
     QCOMPARE(t.link.OpenRegisterPort(true), 0);
     t.link.SetAddress(3);
-    SendStored(t.link, t.image, RecordTable::Cashiers, 5, 1, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 5, 1, 0);
     QCOMPARE(ReadAck(t.link), int(AckAccepted));
-    SendStored(t.link, t.image, RecordTable::Cashiers, 2, 1, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 2, 1, 0);
     QCOMPARE(ReadAck(t.link), int(AckRejectedOrder));
 }
 
@@ -258,27 +258,27 @@ void TestSimulator::runAfterFailedRun() {
         t.image.WriteBytesAt(kCashierTable.area.Offset(n), CashierRecord{uint8_t(n), QStringLiteral("K%1").arg(n)}.Encode());
     // A run numbered by row (3, 7, ...) that the register refuses at row 7 ends
     // without its last-flag frame.
-    SendStored(t.link, t.image, RecordTable::Cashiers, 3, 3, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 3, 3, 0);
     QCOMPARE(ReadAck(t.link), int(AckAccepted));
     h.AddFault(QStringLiteral("K:1:error:18"));
-    SendStored(t.link, t.image, RecordTable::Cashiers, 7, 7, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 7, 7, 0);
     QCOMPARE(ReadAck(t.link), int(AckRegisterError));
     // The next run starts at its first row's number, below the failed run's last.
-    SendStored(t.link, t.image, RecordTable::Cashiers, 5, 5, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 5, 5, 0);
     QCOMPARE(ReadAck(t.link), int(AckAccepted));
-    SendStored(t.link, t.image, RecordTable::Cashiers, 9 | LastFrameFlag, 9, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 9 | LastFrameFlag, 9, 0);
     QCOMPARE(ReadAck(t.link), int(AckAcceptedEnd));
     // A run whose frame was lost ends too.
     h.AddFault(QStringLiteral("K:1:noreply"));
     t.clock.timeoutDivisor = 10;
-    SendStored(t.link, t.image, RecordTable::Cashiers, 8, 8, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 8, 8, 0);
     QCOMPARE(ReadAck(t.link), int(AckNoReply));
-    SendStored(t.link, t.image, RecordTable::Cashiers, 2, 2, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 2, 2, 0);
     QCOMPARE(ReadAck(t.link), int(AckAccepted));
     // Within one run a falling number is still out of order.
-    SendStored(t.link, t.image, RecordTable::Cashiers, 6, 6, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 6, 6, 0);
     QCOMPARE(ReadAck(t.link), int(AckAccepted));
-    SendStored(t.link, t.image, RecordTable::Cashiers, 4, 4, 0);
+    SendStored(t.link, t.image, RegisterTable::Cashiers, 4, 4, 0);
     QCOMPARE(ReadAck(t.link), int(AckRejectedOrder));
 }
 
@@ -291,14 +291,14 @@ void TestSimulator::paperOutHoldsTheCommand() {
     // The user says No: the register drops the command.
     h.AddFault(QStringLiteral("G:1:paperout"));
     t.prompts.answers = {PromptAnswer::No};
-    SendStored(t.link, t.image, RecordTable::Groups, kSingleFrame, 4, 0);
+    SendStored(t.link, t.image, RegisterTable::Groups, kSingleFrame, 4, 0);
     QCOMPARE(ReadAck(t.link), int(AckPaperStopped));
     QTest::qWait(300);  // past the moment the paper would have come
     h.sim.WithState([](SimState& s) { QVERIFY(!s.groups.Present(4)); });
     // The user goes on: the register carries it out once paper is in.
     h.AddFault(QStringLiteral("G:1:paperout"));
     t.prompts.answers = {PromptAnswer::Yes};
-    SendStored(t.link, t.image, RecordTable::Groups, kSingleFrame, 4, 0);
+    SendStored(t.link, t.image, RegisterTable::Groups, kSingleFrame, 4, 0);
     QCOMPARE(ReadAck(t.link), int(AckAcceptedEnd));
     h.sim.WithState([](SimState& s) { QVERIFY(s.groups.Present(4)); });
 }

@@ -128,7 +128,7 @@ int PdfPages(const QString& path) {
 
 bool SendOver(RegisterLink& link, const std::optional<Frame>& frame) { return frame && LinkWire::Send(link, *frame); }
 
-bool SendStored(RegisterLink& link, WorkImage& image, RecordTable table, uint16_t number, int record, uint8_t confirm) {
+bool SendStored(RegisterLink& link, WorkImage& image, RegisterTable table, uint16_t number, int record, uint8_t confirm) {
     return SendOver(link, RecordFrame(table, number, record, StoredRecord(image, table, record), confirm));
 }
 

@@ -119,4 +119,4 @@ void Choose(RegisterLink& link, Change change) {
 // A frame sent as it stands, nothing read: true when it went out.
 bool SendOver(RegisterLink& link, const std::optional<Frame>& frame);
 // Record n of a numbered table, from the image.
-bool SendStored(RegisterLink& link, WorkImage& image, RecordTable table, uint16_t number, int record, uint8_t confirm);
+bool SendStored(RegisterLink& link, WorkImage& image, RegisterTable table, uint16_t number, int record, uint8_t confirm);

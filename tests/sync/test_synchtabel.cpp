@@ -25,17 +25,17 @@
 #include "sync/Synchrabatow.h"
 #include "sync/Synchwalut.h"
 
-Q_DECLARE_METATYPE(RecordTable)
+Q_DECLARE_METATYPE(RegisterTable)
 
 namespace {
 
-TSynchronizacjaTabeli* MakeWindow(RecordTable t, Services& s) {
+TSynchronizacjaTabeli* MakeWindow(RegisterTable t, Services& s) {
     switch (t) {
-        case RecordTable::Cashiers: return new TSynchronizacjaBazyKasjerow(s);
-        case RecordTable::Discounts: return new TSynchronizacjaBazyRabatow(s);
-        case RecordTable::PaymentForms: return new TSynchronizacjaBazyFormPlatnosci(s);
-        case RecordTable::Currencies: return new TSynchronizacjaBazyWalut(s);
-        case RecordTable::Packagings: return new TSynchronizacjaBazyOpakowan(s);
+        case RegisterTable::Cashiers: return new TSynchronizacjaBazyKasjerow(s);
+        case RegisterTable::Discounts: return new TSynchronizacjaBazyRabatow(s);
+        case RegisterTable::PaymentForms: return new TSynchronizacjaBazyFormPlatnosci(s);
+        case RegisterTable::Currencies: return new TSynchronizacjaBazyWalut(s);
+        case RegisterTable::Packagings: return new TSynchronizacjaBazyOpakowan(s);
         default: return new TSynchronizacjaBazyGrupTowarowych(s);
     }
 }
@@ -81,18 +81,18 @@ private slots:
 };
 
 void TestSynchTabel::members_data() {
-    QTest::addColumn<RecordTable>("table");
+    QTest::addColumn<RegisterTable>("table");
     QTest::addColumn<QString>("row");  // the register row of record 3
-    QTest::newRow("cashiers") << RecordTable::Cashiers << "3.  Ś3                   ";
-    QTest::newRow("discounts") << RecordTable::Discounts << "3.  Ś3                   [N]     12,50 %";
-    QTest::newRow("payment forms") << RecordTable::PaymentForms << "3.  Ś3                    Czek";
-    QTest::newRow("currencies") << RecordTable::Currencies << "3.  Ś3                    0,05 3XX";
-    QTest::newRow("groups") << RecordTable::Groups << "3.  Ś3                   ";
-    QTest::newRow("packagings") << RecordTable::Packagings << "3.  Ś3" + QString(27, ' ') + "0,50 sztywna";
+    QTest::newRow("cashiers") << RegisterTable::Cashiers << "3.  Ś3                   ";
+    QTest::newRow("discounts") << RegisterTable::Discounts << "3.  Ś3                   [N]     12,50 %";
+    QTest::newRow("payment forms") << RegisterTable::PaymentForms << "3.  Ś3                    Czek";
+    QTest::newRow("currencies") << RegisterTable::Currencies << "3.  Ś3                    0,05 3XX";
+    QTest::newRow("groups") << RegisterTable::Groups << "3.  Ś3                   ";
+    QTest::newRow("packagings") << RegisterTable::Packagings << "3.  Ś3" + QString(27, ' ') + "0,50 sztywna";
 }
 
 void TestSynchTabel::readAndRows() {
-    QFETCH(RecordTable, table);
+    QFETCH(RegisterTable, table);
     QFETCH(QString, row);
     GuiFixture f;
     SimHarness& h = f.Connect();
@@ -100,7 +100,7 @@ void TestSynchTabel::readAndRows() {
     // The PC's record 3 sent as it is: the register's row shows the same.
     PutPcRecord(f.t.image, w->Table(), 3);
     w->show();
-    QCOMPARE(Rows(w->CheckListBox1).value(w->Table().id == RecordTable::Cashiers || w->Table().id == RecordTable::Groups ? 1 : 0),
+    QCOMPARE(Rows(w->CheckListBox1).value(w->Table().id == RegisterTable::Cashiers || w->Table().id == RegisterTable::Groups ? 1 : 0),
              row);
     h.sim.WithState([&](SimState& s) {
         SimTable& t = SimTableOf(s, table);
@@ -117,11 +117,11 @@ void TestSynchTabel::readAndRows() {
 }
 
 void TestSynchTabel::writeTickedRowsThenReadAgain() {
-    QFETCH(RecordTable, table);
+    QFETCH(RegisterTable, table);
     GuiFixture f;
     SimHarness& h = f.Connect();
     std::unique_ptr<TSynchronizacjaTabeli> w(MakeWindow(table, f.t.services));
-    const SmallTable& t = w->Table();
+    const TableDescription& t = w->Table();
     for (int n = 1; n <= 9; ++n) PutPcRecord(f.t.image, t, n);
     w->show();
     QCOMPARE(w->CheckListBox1->count(), 9);
@@ -380,7 +380,7 @@ void TestSynchTabel::quickKeysDifferingSentAndCopied() {
         s.quickKeys.Set(QuickKeyNumber(1, 2), Key(1, 2, 2, 1, true));
         s.quickKeys.Set(QuickKeyNumber(2, 3), Key(2, 3, 3, 1));
     });
-    PutPcRecord(f.t.image, RecordTable::Goods, 1);
+    PutPcRecord(f.t.image, RegisterTable::Goods, 1);
     f.t.image.WriteBytesAt(layout::QuickKeyOffset(1, 1), Key(1, 1, 1, 2));
     f.t.image.WriteBytesAt(layout::QuickKeyOffset(1, 2), Key(1, 2, 2, 1, true));
     TSynchronizacjaBazyKlawiszySzybkich w(f.t.services);

@@ -10,7 +10,7 @@
 #include "support/simtables.h"
 #include "sync/tablesync.h"
 
-Q_DECLARE_METATYPE(RecordTable)
+Q_DECLARE_METATYPE(RegisterTable)
 
 namespace {
 
@@ -31,8 +31,8 @@ int NumberOf(const SyncMember& m, const QByteArray& r) {
 }
 
 // The command byte of the table's record frames.
-uint8_t RecordCommandOf(RecordTable t) {
-    return t == RecordTable::Goods ? uint8_t('T') : SmallTableOf(t).command;
+uint8_t RecordCommandOf(RegisterTable t) {
+    return t == RegisterTable::Goods ? uint8_t('T') : Describe(t).command;
 }
 
 }  // namespace
@@ -51,18 +51,18 @@ private slots:
 };
 
 void TestTableSync::members_data() {
-    QTest::addColumn<RecordTable>("table");
-    QTest::newRow("cashiers") << RecordTable::Cashiers;
-    QTest::newRow("discounts") << RecordTable::Discounts;
-    QTest::newRow("payment forms") << RecordTable::PaymentForms;
-    QTest::newRow("currencies") << RecordTable::Currencies;
-    QTest::newRow("groups") << RecordTable::Groups;
-    QTest::newRow("packagings") << RecordTable::Packagings;
-    QTest::newRow("goods") << RecordTable::Goods;
+    QTest::addColumn<RegisterTable>("table");
+    QTest::newRow("cashiers") << RegisterTable::Cashiers;
+    QTest::newRow("discounts") << RegisterTable::Discounts;
+    QTest::newRow("payment forms") << RegisterTable::PaymentForms;
+    QTest::newRow("currencies") << RegisterTable::Currencies;
+    QTest::newRow("groups") << RegisterTable::Groups;
+    QTest::newRow("packagings") << RegisterTable::Packagings;
+    QTest::newRow("goods") << RegisterTable::Goods;
 }
 
 void TestTableSync::readFullEmptyAndOutOfRange() {
-    QFETCH(RecordTable, table);
+    QFETCH(RegisterTable, table);
     const SyncMember& m = SyncMemberOf(table);
     GuiFixture f;
     SimHarness& h = f.Connect();
@@ -102,7 +102,7 @@ void TestTableSync::readFullEmptyAndOutOfRange() {
 }
 
 void TestTableSync::writeTickedRows() {
-    QFETCH(RecordTable, table);
+    QFETCH(RegisterTable, table);
     const SyncMember& m = SyncMemberOf(table);
     GuiFixture f;
     SimHarness& h = f.Connect();
@@ -154,7 +154,7 @@ void TestTableSync::writeTickedRows() {
 }
 
 void TestTableSync::refusedDelete() {
-    QFETCH(RecordTable, table);
+    QFETCH(RegisterTable, table);
     const SyncMember& m = SyncMemberOf(table);
     GuiFixture f;
     SimHarness& h = f.Connect();
@@ -165,12 +165,12 @@ void TestTableSync::refusedDelete() {
     ReadRegisterTable(f.t.link, m, mirror);
     // The register refuses the first of three.
     const QChar deleteCommand = QChar(QLatin1Char(char(
-        m.id == RecordTable::Goods          ? '0'
-        : m.id == RecordTable::Discounts    ? '1'
-        : m.id == RecordTable::Cashiers     ? '2'
-        : m.id == RecordTable::PaymentForms ? '3'
-        : m.id == RecordTable::Currencies   ? '4'
-        : m.id == RecordTable::Packagings   ? '5'
+        m.id == RegisterTable::Goods          ? '0'
+        : m.id == RegisterTable::Discounts    ? '1'
+        : m.id == RegisterTable::Cashiers     ? '2'
+        : m.id == RegisterTable::PaymentForms ? '3'
+        : m.id == RegisterTable::Currencies   ? '4'
+        : m.id == RegisterTable::Packagings   ? '5'
                                              : '6')));
     h.sim.ClearFaults();
     h.AddFault(QStringLiteral("%1:1:error:90").arg(deleteCommand));
@@ -203,7 +203,7 @@ void TestTableSync::refusedDelete() {
 }
 
 void TestTableSync::copyIntoImage() {
-    const SyncMember& m = SyncMemberOf(RecordTable::Cashiers);
+    const SyncMember& m = SyncMemberOf(RegisterTable::Cashiers);
     GuiFixture f;
     RegisterTableMirror mirror = MirrorFor(m);
     QByteArray r = RegisterRecord(m, 7, QStringLiteral("Ewa"));

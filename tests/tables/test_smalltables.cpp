@@ -1,5 +1,5 @@
-// The six small tables in the core: slot bytes of each record, the slot helpers
-// and the editors' value parsers.
+// The register's tables as described once, and the six small tables in the
+// core: slot bytes of each record, the slot helpers and the editors' value parsers.
 #include <QtTest>
 
 #include "image/layout.h"
@@ -85,20 +85,59 @@ void TestSmallTables::recordBytes() {
 }
 
 void TestSmallTables::descriptions() {
-    // Where each table lies, how many slots the editors use, and its command.
-    struct Row { const SmallTable& t; int first; int size; int listed; int max; char command; };
-    const Row rows[] = {{kDiscountTable, 141000, 28, 20, 20, 'R'},   {kCashierTable, 141560, 33, 20, 10, 'K'},
-                        {kPaymentFormTable, 142220, 23, 10, 10, 'F'}, {kCurrencyTable, 142680, 30, 10, 10, 'W'},
-                        {kPackagingTable, 143311, 48, 20, 20, 'Z'},   {kGroupTable, 144573, 22, 20, 20, 'G'}};
+    // Where each numbered table lies, how many slots the editors use, and its command.
+    struct Row { const TableDescription& t; int first; int size; int count; int listed; int max; char command; };
+    const Row rows[] = {{kGoodsTable, 5000, 68, 2000, 2000, 2000, 'T'},
+                        {kDiscountTable, 141000, 28, 20, 20, 20, 'R'},   {kCashierTable, 141560, 33, 20, 20, 10, 'K'},
+                        {kPaymentFormTable, 142220, 23, 20, 10, 10, 'F'}, {kCurrencyTable, 142680, 30, 20, 10, 10, 'W'},
+                        {kPackagingTable, 143311, 48, 20, 20, 20, 'Z'},   {kGroupTable, 144573, 22, 20, 20, 20, 'G'}};
     for (const Row& r : rows) {
         QCOMPARE(r.t.area.First(), r.first);
         QCOMPARE(r.t.area.recordSize, r.size);
-        QCOMPARE(r.t.area.count, 20);
+        QCOMPARE(r.t.area.count, r.count);
         QCOMPARE(r.t.listed, r.listed);
         QCOMPARE(r.t.maxNumber, r.max);
         QCOMPARE(char(r.t.command), r.command);
-        QCOMPARE(&SmallTableOf(r.t.id), &r.t);
+        QCOMPARE(&Describe(r.t.id), &r.t);
+        QVERIFY(NumberedTables().contains(r.t.id));
+        QVERIFY(r.t.Exchanged());
     }
+    QCOMPARE(NumberedTables().size(), std::size(rows));
+
+    // Every list is an order over the one description: each table in it once,
+    // known by its own id, and no two tables share a name, an entry or a code.
+    for (const QList<RegisterTable>* list :
+         {&CommandLineTables(), &NumberedTables(), &ToRegisterList(), &FromRegisterList(), &CsvExportList()}) {
+        QStringList entries;
+        for (RegisterTable id : *list) {
+            QCOMPARE(Describe(id).id, id);
+            QVERIFY2(!entries.contains(Describe(id).Entry()), Describe(id).entry);
+            entries << Describe(id).Entry();
+        }
+    }
+    QStringList names, codes;
+    for (RegisterTable id : CommandLineTables()) {
+        QVERIFY2(!names.contains(Describe(id).TableName()), Describe(id).name);
+        names << Describe(id).TableName();
+    }
+    for (RegisterTable id : NumberedTables()) {
+        const QString code = QString(QChar(Describe(id).command)) + QChar(Describe(id).deleteCode);
+        QVERIFY2(!codes.contains(code), qPrintable(code));
+        codes << code;
+    }
+    QCOMPARE(names.join(' '), QStringLiteral("goods groups packagings cashiers discounts payment-forms currencies vat quick-keys"));
+
+    // A goods number over 255 has a zero low byte: its slot is still in use.
+    TempEnvironment env;
+    WorkImage image;
+    QVERIFY(image.Open(env.Path() + "/BDTemp.bdt"));
+    image.ClearBytes(0, kImageSize);
+    QByteArray record(kGoods.recordSize, '\0');
+    record[0] = 0, record[1] = 1, record[goods::kName] = 'W';
+    image.WriteBytesAt(kGoods.Offset(256), record);
+    QVERIFY(kGoodsTable.Occupied(image, 256));
+    QVERIFY(!kGoodsTable.Occupied(image, 255));
+    QCOMPARE(kGoodsTable.Name(image, 256), QStringLiteral("W"));
 }
 
 void TestSmallTables::slotHelpers() {

@@ -189,7 +189,7 @@ void TestTableEditors::recordFrames() {
     QTRY_COMPARE(h.Received(uint8_t(m.command)).size(), 1);
     // The frame carries the record number, the slot's bytes from offset 1 and the
     // confirmation flag; a group frame has room for 20 name characters only.
-    const SmallTable* t = &form->Table();
+    const TableDescription* t = &form->Table();
     QCOMPARE(char(t->command), m.command);
     const QByteArray slot = t_->image.ReadBytesAt(t->area.Offset(m.number), t->area.recordSize);
     QCOMPARE(uint8_t(slot[0]), uint8_t(m.number));
@@ -457,7 +457,7 @@ void TestTableEditors::clickedRowLoadsTheFields() {
     form->show();
     m.fill(form);
     form->BitBtn4->click();
-    const SmallTable& t = form->Table();
+    const TableDescription& t = form->Table();
     const QByteArray slot = t_->image.ReadBytesAt(t.area.Offset(m.number), t.area.recordSize);
     // The fields are emptied or changed; a click on the row brings the record back.
     form->NameEdit->setText(QStringLiteral("inna"));
