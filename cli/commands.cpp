@@ -517,7 +517,7 @@ int ProgramChanged(Cli& cli, const QList<RegisterTable>& order, bool fast, bool 
         const QString entry = Describe(id).TableName();
         RegisterTableMirror mirror = MirrorFor(member);
         // An empty table is no news here: nothing differs from it but what is sent.
-        const SeriesRequest request{member.command, member.replyLength, 1, true, false};
+        const SeriesRequest request{member.Command(), member.ReplyLength(), 1, true, false};
         const ReadOutcome read = ReadRegisterTable(cli.link, request, mirror, [&](int stored) {
             cli.Progress(QStringLiteral("%1: reading %2").arg(entry).arg(stored));
         });

@@ -191,12 +191,12 @@ TSynchronizacjaTabeli::RunPanel TSynchronizacjaTabeli::PanelFor(Run) { return {P
 
 QString TSynchronizacjaTabeli::PcRow(int n) {
     const QByteArray record = PcRecord(s_.image, d_.member, n);
-    const QString name = FromCp1250Field(record.constData() + d_.member.nameOffset, d_.member.nameWidth);
+    const QString name = FromCp1250Field(record.constData() + d_.member.nameOffset, d_.member.NameWidth());
     return SyncRowStart(uint8_t(record[0]), name, d_.nameWidth) + RowTail(record, false);
 }
 
 QString TSynchronizacjaTabeli::RegisterRow(const QByteArray& record) {
-    const QString name = FromCp1250Field(record.constData() + d_.member.nameOffset, d_.member.nameWidth);
+    const QString name = FromCp1250Field(record.constData() + d_.member.nameOffset, d_.member.NameWidth());
     return SyncRowStart(uint8_t(record[0]), name, d_.nameWidth) + RowTail(record, true);
 }
 

@@ -19,13 +19,9 @@ constexpr int kSize = reggoods::kSize;
 
 const SyncMember& GoodsMember() {
     static const SyncMember goods{
-        RegisterTable::Goods,
-        kGoodsTable.command,
-        kGoodsTable.replyLength,
+        &kGoodsTable,
         kSlots,
-        2,
         reggoods::kName,
-        goods::kNameWidth,
         ListRebuild::Always,
         WriteRules{RegisterTable::Goods, WriteNumbering::PcRows, 1000, 1500, 450, true, true},
         DeleteRules{RegisterTable::Goods, reggoods::kName, goods::kNameWidth, false, 650, true,
@@ -36,7 +32,6 @@ const SyncMember& GoodsMember() {
         true,
         [](WorkImage& image) { return OccupiedGoods(image); },
         [](const QByteArray& reg) { return PcGoodsRecordFromRegister(reg); },
-        nullptr,
         &RegisterGoodsFromPc};
     return goods;
 }

@@ -60,12 +60,8 @@ const SyncMember& QuickKeyMember() {
     // rules are never used (the register has no command to delete a key).
     static const SyncMember m = [] {
         const TableDescription& keys = Describe(RegisterTable::QuickKeys);
-        SyncMember q{keys.id,
-                     keys.command,
-                     keys.replyLength,
+        SyncMember q{&keys,
                      kKeys,
-                     1,
-                     0,
                      0,
                      ListRebuild::Always,
                      // Keys take their frames as the key editor sends a cashier's
@@ -88,7 +84,6 @@ const SyncMember& QuickKeyMember() {
                          return all;
                      },
                      [](const QByteArray& reg) { return reg.left(kQuickKeySize).leftJustified(kQuickKeySize, '\0'); },
-                     nullptr,
                      // What the register holds after taking a key is the key itself.
                      [](const QByteArray& pc, const QByteArray&) { return pc; }};
         q.pcRecord = PcKey;

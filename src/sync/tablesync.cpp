@@ -78,13 +78,9 @@ struct SmallMember {
     SyncMember Member() const {
         const TableDescription* t = &table;
         const QList<CopyPiece> pieces = copy;
-        SyncMember m{table.id,
-                     table.command,
-                     table.replyLength,
+        SyncMember m{t,
                      mirrorSlots,
                      1,
-                     1,
-                     table.nameWidth,
                      rebuild,
                      WriteRules{table.id, numbering, 0, busyLong, busyShort, false, false},
                      DeleteRules{table.id, 1, table.nameWidth, deleteWaits, 800,
@@ -104,8 +100,7 @@ struct SmallMember {
                          for (const CopyPiece& p : pieces)
                              pc.replace(p.pc, p.length, reg.mid(p.reg, p.length).leftJustified(p.length, '\0'));
                          return pc;
-                     },
-                     t};
+                     }};
         return m;
     }
 };
@@ -161,7 +156,7 @@ const SyncMember& SyncMemberOf(RegisterTable table) {
 namespace {
 // How a member's records name their number.
 RegisterTableMirror::NumberOf NumberOfMember(const SyncMember& m) {
-    return m.numberOf ? m.numberOf : NumberByWidth(m.numberWidth);
+    return m.numberOf ? m.numberOf : NumberByWidth(m.NumberWidth());
 }
 }  // namespace
 
@@ -170,7 +165,7 @@ RegisterTableMirror MirrorFor(const SyncMember& m) {
 }
 
 QByteArray PcRecord(WorkImage& image, const SyncMember& m, int n) {
-    return m.pcRecord ? m.pcRecord(image, n) : StoredRecord(image, m.id, n);
+    return m.pcRecord ? m.pcRecord(image, n) : StoredRecord(image, m.Id(), n);
 }
 
 bool ReadOutcome::RebuildList(const SyncMember& m) const {
@@ -184,7 +179,7 @@ bool ReadOutcome::RebuildList(const SyncMember& m) const {
 
 ReadOutcome ReadRegisterTable(RegisterLink& link, const SyncMember& m, RegisterTableMirror& mirror,
                               const std::function<void(int)>& progress) {
-    return ReadRegisterTable(link, m.command, m.replyLength, mirror, progress);
+    return ReadRegisterTable(link, m.Command(), m.ReplyLength(), mirror, progress);
 }
 
 ReadOutcome ReadRegisterTable(RegisterLink& link, const SeriesRequest& request, RegisterTableMirror& mirror,
@@ -286,8 +281,8 @@ DeleteOutcome DeleteRecords(RegisterLink& link, const DeleteRules& rules, Regist
 QString StoredRecordName(WorkImage& image, const SyncMember& m, int n) {
     if (m.name) return m.name(image, n);
     const QByteArray record = PcRecord(image, m, n);
-    if (record.size() < m.nameOffset + m.nameWidth) return QString();
-    return FromCp1250Field(record.constData() + m.nameOffset, m.nameWidth);
+    if (record.size() < m.nameOffset + m.NameWidth()) return QString();
+    return FromCp1250Field(record.constData() + m.nameOffset, m.NameWidth());
 }
 
 QByteArray PcRecordFromRegister(const SyncMember& m, const QByteArray& reg) { return m.pcRecordFrom(reg); }
@@ -302,10 +297,9 @@ QList<int> DifferingRecords(WorkImage& image, const SyncMember& m, const Registe
 }
 
 namespace {
-const layout::Table& PcArea(const SyncMember& m) { return m.table ? m.table->area : layout::kGoods; }
 bool StoreAt(WorkImage& image, const SyncMember& m, int n, const QByteArray& reg) {
     if (m.storePc) return m.storePc(image, n, m.pcRecordFrom(reg));
-    const layout::Table& area = PcArea(m);
+    const layout::Table& area = m.table->area;
     if (!area.Holds(n)) return false;
     const QByteArray pc = m.pcRecordFrom(reg);
     return pc.size() == area.recordSize && image.WriteBytesAt(area.Offset(n), pc);
@@ -313,7 +307,7 @@ bool StoreAt(WorkImage& image, const SyncMember& m, int n, const QByteArray& reg
 }  // namespace
 
 bool StoreInPc(WorkImage& image, const SyncMember& m, const QByteArray& reg) {
-    if (reg.size() < std::max(m.numberWidth, 2)) return false;
+    if (reg.size() < std::max(m.NumberWidth(), 2)) return false;
     const int n = NumberOfMember(m)(reg.constData());
     return StoreAt(image, m, n, reg);
 }

@@ -93,13 +93,11 @@ struct DeleteRules {
 // records, and what stands for them on the PC. The six small tables and the
 // goods are each one of these.
 struct SyncMember {
-    RegisterTable id;
-    uint8_t command;         // the table request's command byte
-    int replyLength;         // the register's record is the reply's payload
+    // The table: its id, its request's command byte and reply length (the
+    // register's record is the reply's payload), its name width and number width.
+    const TableDescription* table;
     int mirrorSlots;
-    int numberWidth;         // bytes of the record number: 1, or 2 for goods
     int nameOffset;          // the name in the register's record
-    int nameWidth;
     ListRebuild rebuild;
     WriteRules writing;
     DeleteRules deleting;
@@ -111,14 +109,12 @@ struct SyncMember {
     std::function<QList<int>(WorkImage&)> pcNumbers;
     // The PC record a register record stands for; empty when it stands for none.
     std::function<QByteArray(const QByteArray& registerRecord)> pcRecordFrom;
-    const TableDescription* table = nullptr;  // the small table; none for goods
     // The register's record once it has taken a PC record (the register's own
     // counters kept from `previous`): with it, a clean write updates the mirror
     // instead of reading the whole table back. None: the table is read again.
     std::function<QByteArray(const QByteArray& pc, const QByteArray& previous)> registerFrom = {};
     // A member whose records are not one of the numbered tables (the quick keys)
-    // reads and writes its PC records and numbers its register records itself;
-    // its `id` is then its own (RegisterTable::QuickKeys).
+    // reads and writes its PC records and numbers its register records itself.
     std::function<QByteArray(WorkImage&, int n)> pcRecord = {};
     std::function<bool(WorkImage&, int n, const QByteArray& pc)> storePc = {};
     RegisterTableMirror::NumberOf numberOf = nullptr;
@@ -127,7 +123,12 @@ struct SyncMember {
     std::function<bool(const QByteArray& pc)> emptyOnPc = {};
     // The name of PC record n where the record carries none at nameOffset.
     std::function<QString(WorkImage&, int n)> name = {};
-    int RecordSize() const { return replyLength - 9; }
+    RegisterTable Id() const { return table->id; }
+    uint8_t Command() const { return table->command; }
+    int ReplyLength() const { return table->replyLength; }
+    int NameWidth() const { return table->nameWidth; }
+    int NumberWidth() const { return table->wideNumber ? 2 : 1; }
+    int RecordSize() const { return ReplyLength() - 9; }
 };
 
 // PC record n of a member as the image keeps it.

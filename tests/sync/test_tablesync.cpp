@@ -21,13 +21,13 @@ QByteArray RegisterRecord(const SyncMember& m, int number, const QString& name, 
     if (pattern)
         for (int i = 0; i < r.size(); ++i) r[i] = char((i * 7 + number) & 0x7F);
     r[0] = char(number);
-    if (m.numberWidth == 2) r[1] = char(number >> 8);
-    const QByteArray n = name.toLatin1().leftJustified(m.nameWidth, '\0', true);
+    if (m.NumberWidth() == 2) r[1] = char(number >> 8);
+    const QByteArray n = name.toLatin1().leftJustified(m.NameWidth(), '\0', true);
     r.replace(m.nameOffset, n.size(), n);
     return r;
 }
 int NumberOf(const SyncMember& m, const QByteArray& r) {
-    return m.numberWidth == 2 ? uint8_t(r[0]) | uint8_t(r[1]) << 8 : uint8_t(r[0]);
+    return m.NumberWidth() == 2 ? uint8_t(r[0]) | uint8_t(r[1]) << 8 : uint8_t(r[0]);
 }
 
 // The command byte of the table's record frames.
@@ -98,7 +98,7 @@ void TestTableSync::readFullEmptyAndOutOfRange() {
     QVERIFY(out.RebuildList(m));
     QCOMPARE(mirror.Occupied().size(), 3);
     for (const QByteArray& r : sent) QCOMPARE(mirror.Record(NumberOf(m, r)), r);
-    QCOMPARE(h.Received(m.command).value(0), RegisterFrame(11, 1, m.command, Hex("00 00")));
+    QCOMPARE(h.Received(m.Command()).value(0), RegisterFrame(11, 1, m.Command(), Hex("00 00")));
 }
 
 void TestTableSync::writeTickedRows() {
@@ -165,12 +165,12 @@ void TestTableSync::refusedDelete() {
     ReadRegisterTable(f.t.link, m, mirror);
     // The register refuses the first of three.
     const QChar deleteCommand = QChar(QLatin1Char(char(
-        m.id == RegisterTable::Goods          ? '0'
-        : m.id == RegisterTable::Discounts    ? '1'
-        : m.id == RegisterTable::Cashiers     ? '2'
-        : m.id == RegisterTable::PaymentForms ? '3'
-        : m.id == RegisterTable::Currencies   ? '4'
-        : m.id == RegisterTable::Packagings   ? '5'
+        m.Id() == RegisterTable::Goods          ? '0'
+        : m.Id() == RegisterTable::Discounts    ? '1'
+        : m.Id() == RegisterTable::Cashiers     ? '2'
+        : m.Id() == RegisterTable::PaymentForms ? '3'
+        : m.Id() == RegisterTable::Currencies   ? '4'
+        : m.Id() == RegisterTable::Packagings   ? '5'
                                              : '6')));
     h.sim.ClearFaults();
     h.AddFault(QStringLiteral("%1:1:error:90").arg(deleteCommand));
