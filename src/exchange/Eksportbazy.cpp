@@ -108,12 +108,11 @@ void TEksportBazy::ImportTableFromCsv() {
         }
         bytes = file.readAll();
     }
-    const ImportOutcome out = ImportCsv(s_.image, bytes);
+    const ImportOutcome out = ImportCsv(s_.image, s_.app, bytes);
     if (!out.table) return;  // not one of our tables: nothing done
     if (!out.error.isEmpty()) {
         s_.prompts.Message(out.error);
         return;
     }
-    if (out.written > 0) s_.app.databaseModified = true;
     Label2->setText(QString::fromUtf8(Describe(*out.table).importDone));
 }

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include "common/appstate.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "image/fields.h"
@@ -312,7 +313,11 @@ std::optional<QString> NotInDatabase(WorkImage& image, const QByteArray& slot) {
 }
 }  // namespace
 
-ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file) { return ImportParsedCsv(image, ParseCsv(file)); }
+ImportOutcome ImportCsv(WorkImage& image, AppState& app, const QByteArray& file) {
+    const ImportOutcome out = ImportParsedCsv(image, ParseCsv(file));
+    if (out.written > 0) app.databaseModified = true;
+    return out;
+}
 
 ImportOutcome ImportParsedCsv(WorkImage& image, const ParsedCsv& parsed) {
     ImportOutcome out;

@@ -10,6 +10,7 @@
 
 #include "image/registertables.h"
 
+struct AppState;
 class WorkImage;
 
 // "sklep.zkf" → "sklep_towary.csv".
@@ -28,8 +29,9 @@ struct ImportOutcome {
     QString error;                  // "Błąd w wierszu N: ...": nothing was written
 };
 // Reads and checks the whole file first; writes its records only when every
-// line converts. Windows-1250 or UTF-8 text, LF or CR LF line ends.
-ImportOutcome ImportCsv(WorkImage& image, const QByteArray& file);
+// line converts, and then marks the database changed. Windows-1250 or UTF-8
+// text, LF or CR LF line ends.
+ImportOutcome ImportCsv(WorkImage& image, AppState& app, const QByteArray& file);
 // The same check without writing: the records the file would write.
 struct CsvRecord {
     int number;

@@ -530,8 +530,7 @@ void TProgramowanieTowarow::Button1Click() {
     const QString lost = s_.link.TakeLossMessage();
     s_.link.HoldLossMessage(false);
     downloading_ = false;
-    const int stored = CopyToImage(s_.image, GoodsMember(), received, received.Occupied());
-    if (stored > 0) s_.app.databaseModified = true;  // the downloaded goods are a change to save
+    const int stored = CopyToImage(s_.image, s_.app, GoodsMember(), received, received.Occupied());
     run.Done();
     RebuildGoodsGrid();
     // A download cut short keeps what came: the user learns how much, and why

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/appstate.h"
 #include "common/text.h"
 #include "image/fields.h"
 #include "image/layout.h"
@@ -225,7 +226,7 @@ int RemoveGoodsFromQuickKeys(WorkImage& image, int goodsNumber) {
     return changed;
 }
 
-int UnlinkPackagingFromGoods(WorkImage& image, int packaging) {
+int UnlinkPackagingFromGoods(WorkImage& image, AppState& app, int packaging) {
     if (packaging < 1 || packaging > 255) return 0;
     const QByteArray table = image.ReadBytesAt(kGoods.First(), kGoods.count * kGoods.recordSize);
     int changed = 0;
@@ -234,5 +235,6 @@ int UnlinkPackagingFromGoods(WorkImage& image, int packaging) {
         image.WriteByteAt(kGoods.Offset(n) + goods::kPackaging, 0);
         ++changed;
     }
+    if (changed > 0) app.databaseModified = true;
     return changed;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+struct AppState;
 class WorkImage;
 
 // A new image with its default content.
@@ -55,5 +56,6 @@ QByteArray PcGoodsRecordFromRegister(const QByteArray& record);
 int RemoveGoodsFromQuickKeys(WorkImage& image, int goodsNumber);
 
 // Sets the packaging field of every goods record that refers to packaging n to 0
-// (the packaging is about to be deleted). Returns how many records changed.
-int UnlinkPackagingFromGoods(WorkImage& image, int packaging);
+// (the packaging is about to be deleted). Returns how many records changed; any
+// marks the database changed.
+int UnlinkPackagingFromGoods(WorkImage& image, AppState& app, int packaging);

@@ -225,9 +225,8 @@ void TProgramowanieKlawiszySzybkich::BitBtn4Click() {
     r.cashier = Cashier();
     r.key = Key();
     r.endsReceipt = CheckBox1->isChecked();
-    WriteQuickKey(s_.image, Cashier(), Key(), r);
+    WriteQuickKey(s_.image, s_.app, Cashier(), Key(), r);
     Current() = r;
-    s_.app.databaseModified = true;
     s_.prompts.Message(QStringLiteral("Zapisano w bazie"));
     ShowKey();
 }

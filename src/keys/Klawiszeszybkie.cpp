@@ -224,8 +224,7 @@ void TProgramowanieKlawiszySzybkich2::FormShow() {
 void TProgramowanieKlawiszySzybkich2::LoadKeys() {
     const int cashier = Cashier();
     if (QuickKeysDamaged(s_.image, cashier)) {
-        ClearQuickKeys(s_.image);
-        s_.app.databaseModified = true;
+        ClearQuickKeys(s_.image, s_.app);
         s_.prompts.Message(QStringLiteral(
             "Wykryto błąd bazy klawiszy szybkich! Klawisze szybkie zostały skasowane, a baza danych naprawiona."));
     }
@@ -252,17 +251,14 @@ void TProgramowanieKlawiszySzybkich2::GoodsDropped(int goods, int key) {
         Edit1->setFocus();
         return;
     }
-    if (goods > 0 && key >= 1 && key <= 10) {
-        AddToQuickKey(s_.image, Cashier(), key, goods, *quantity, EndsReceipt[key - 1]->isChecked());
-        s_.app.databaseModified = true;
-    }
+    if (goods > 0 && key >= 1 && key <= 10)
+        AddToQuickKey(s_.image, s_.app, Cashier(), key, goods, *quantity, EndsReceipt[key - 1]->isChecked());
     LoadKeys();
 }
 
 void TProgramowanieKlawiszySzybkich2::EntryBinned(int key, int entry) {
     if (key < 1 || key > 10) return;
-    RemoveQuickKeyEntry(s_.image, Cashier(), key, entry);
-    s_.app.databaseModified = true;
+    RemoveQuickKeyEntry(s_.image, s_.app, Cashier(), key, entry);
     LoadKeys();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/appstate.h"
 #include "common/numbers.h"
 #include "image/fields.h"
 #include "image/layout.h"
@@ -24,7 +25,7 @@ QuickKeyRecord ReadQuickKey(WorkImage& image, int cashier, int key) {
     return r;
 }
 
-void WriteQuickKey(WorkImage& image, int cashier, int key, const QuickKeyRecord& r) {
+void WriteQuickKey(WorkImage& image, AppState& app, int cashier, int key, const QuickKeyRecord& r) {
     QByteArray b(kQuickKeySize, '\0');
     char* p = b.data();
     p[quickkey::kCashier] = char(r.cashier);
@@ -35,7 +36,7 @@ void WriteQuickKey(WorkImage& image, int cashier, int key, const QuickKeyRecord&
         PutLong(p + quickkey::kItems + quickkey::kItemSize * i + 2, uint32_t(r.entries[i].quantity));
     }
     p[quickkey::kEndsReceipt] = r.endsReceipt ? 1 : 0;
-    image.WriteBytesAt(QuickKeyOffset(cashier, key), b);
+    if (image.WriteBytesAt(QuickKeyOffset(cashier, key), b)) app.databaseModified = true;
 }
 
 bool QuickKeysDamaged(WorkImage& image, int cashier) {
@@ -45,7 +46,10 @@ bool QuickKeysDamaged(WorkImage& image, int cashier) {
     return false;
 }
 
-void ClearQuickKeys(WorkImage& image) { image.ClearBytes(kQuickKeys, kQuickKeysSize); }
+void ClearQuickKeys(WorkImage& image, AppState& app) {
+    image.ClearBytes(kQuickKeys, kQuickKeysSize);
+    app.databaseModified = true;
+}
 
 std::optional<int32_t> QuickKeyQuantity(QString& field) {
     const int dot = int(field.indexOf(QLatin1Char('.')));
@@ -57,7 +61,7 @@ std::optional<int32_t> QuickKeyQuantity(QString& field) {
     return int32_t(q);
 }
 
-void AddToQuickKey(WorkImage& image, int cashier, int key, int goods, int32_t quantity, bool endsReceipt) {
+void AddToQuickKey(WorkImage& image, AppState& app, int cashier, int key, int goods, int32_t quantity, bool endsReceipt) {
     QuickKeyRecord r = ReadQuickKey(image, cashier, key);
     const int at = qBound(0, r.count < kQuickKeyItems ? r.count : kQuickKeyItems - 1, kQuickKeyItems - 1);
     r.entries[at] = QuickKeyEntry{goods, quantity};
@@ -65,14 +69,14 @@ void AddToQuickKey(WorkImage& image, int cashier, int key, int goods, int32_t qu
     if (r.count < kQuickKeyItems) ++r.count;
     r.key = key;
     r.cashier = cashier;
-    WriteQuickKey(image, cashier, key, r);
+    WriteQuickKey(image, app, cashier, key, r);
 }
 
-void RemoveQuickKeyEntry(WorkImage& image, int cashier, int key, int entry) {
+void RemoveQuickKeyEntry(WorkImage& image, AppState& app, int cashier, int key, int entry) {
     if (entry < 0 || entry >= kQuickKeyItems) return;
     QuickKeyRecord r = ReadQuickKey(image, cashier, key);
     r.entries[entry] = QuickKeyEntry{};
-    WriteQuickKey(image, cashier, key, r);
+    WriteQuickKey(image, app, cashier, key, r);
 }
 
 QString QuickKeyLine(const QString& goodsName, int32_t quantity) {

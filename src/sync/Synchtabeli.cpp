@@ -417,8 +417,7 @@ void TSynchronizacjaTabeli::BitBtn4Click() {
             return;
         }
     }
-    const int copied = CopyToImage(s_.image, d_.member, mirror, numbers);
-    if (copied > 0) s_.app.databaseModified = true;  // copied records are a change to save
+    const int copied = CopyToImage(s_.image, s_.app, d_.member, mirror, numbers);
     RebuildPcList();
     // What the count and the ticks said before the copy is stale now.
     if (!LabelRozne->text().isEmpty()) TickDiffering();

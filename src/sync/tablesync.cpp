@@ -1,5 +1,6 @@
 #include "sync/tablesync.h"
 
+#include "common/appstate.h"
 #include "common/clock.h"
 #include "common/prompts.h"
 #include "common/text.h"
@@ -325,11 +326,13 @@ QList<int> UnsavedOverwrites(WorkImage& image, const SyncMember& m, const Regist
     return out;
 }
 
-int CopyToImage(WorkImage& image, const SyncMember& m, const RegisterTableMirror& mirror, const QList<int>& numbers) {
+int CopyToImage(WorkImage& image, AppState& app, const SyncMember& m, const RegisterTableMirror& mirror,
+                const QList<int>& numbers) {
     int copied = 0;
     for (int n : numbers) {
         if (m.copyNeedsPresent && !mirror.Present(n)) continue;
         if (StoreAt(image, m, n, mirror.Record(n))) ++copied;
     }
+    if (copied > 0) app.databaseModified = true;  // copied records are a change to save
     return copied;
 }

@@ -16,6 +16,7 @@
 #include "link/exchange.h"
 #include "link/frames.h"
 
+struct AppState;
 class RegisterLink;
 class WorkImage;
 
@@ -230,6 +231,7 @@ bool StoreInPc(WorkImage& image, const SyncMember& member, const QByteArray& reg
 // copy would lose.
 QList<int> UnsavedOverwrites(WorkImage& image, const SyncMember& member, const RegisterTableMirror& mirror,
                              const QList<int>& numbers);
-// Copies the ticked register records into their PC slots; how many were copied.
-int CopyToImage(WorkImage& image, const SyncMember& member, const RegisterTableMirror& mirror,
+// Copies the ticked register records into their PC slots; how many were copied
+// (any marks the database changed).
+int CopyToImage(WorkImage& image, AppState& app, const SyncMember& member, const RegisterTableMirror& mirror,
                 const QList<int>& numbers);

@@ -66,7 +66,7 @@ void TProgramowanieOpakowan::ClearAfterAdd() { Edit2->clear(); }
 
 bool TProgramowanieOpakowan::MayDelete(int number) {
     if (!linkedGoods_ || !linkedGoods_->Confirm(number)) return false;
-    if (UnlinkPackagingFromGoods(s_.image, number) > 0) s_.app.databaseModified = true;
+    UnlinkPackagingFromGoods(s_.image, s_.app, number);
     return true;
 }
 

@@ -73,7 +73,8 @@ void FillImage(WorkImage& image) {
     key.entries[0] = {1, 10000};
     key.entries[1] = {7, 25000};
     key.endsReceipt = true;
-    WriteQuickKey(image, 3, 4, key);
+    AppState app;
+    WriteQuickKey(image, app, 3, 4, key);
 }
 
 // The bytes of every table the copy carries.

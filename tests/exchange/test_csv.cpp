@@ -108,7 +108,7 @@ void TestCsv::roundTrip() {
         for (int n : {1, 7, 2000}) expected[(n - 1) * kGoods.recordSize + goods::kUnit] = 0;
     const QByteArray file = ExportCsv(t.image, id);
     ClearArea(t.image, id);
-    const ImportOutcome out = ImportCsv(t.image, file);
+    const ImportOutcome out = ImportCsv(t.image, t.app, file);
     QCOMPARE(out.error, QString());
     QCOMPARE(out.table, std::optional<RegisterTable>(id));
     QCOMPARE(Area(t.image, id), expected);
@@ -116,7 +116,7 @@ void TestCsv::roundTrip() {
     ClearArea(t.image, id);
     QByteArray crlf = file;
     crlf.replace("\n", "\r\n");
-    QCOMPARE(ImportCsv(t.image, crlf).error, QString());
+    QCOMPARE(ImportCsv(t.image, t.app, crlf).error, QString());
     QCOMPARE(Area(t.image, id), expected);
 }
 
@@ -143,10 +143,10 @@ void TestCsv::exportText() {
 void TestCsv::importCases() {
     TestServices t;
     // A packaging line numbered 1 goes to slot 1.
-    QCOMPARE(ImportCsv(t.image, "Opakowania\nh\n1;Butelka;0,50;1\n").written, 1);
+    QCOMPARE(ImportCsv(t.image, t.app, "Opakowania\nh\n1;Butelka;0,50;1\n").written, 1);
     QCOMPARE(PackagingRecord::Decode(t.image.ReadBytesAt(kPackagings.Offset(1), 48)).price, 50);
     // A rate without a comma: mantissa 4, no places.
-    ImportCsv(t.image, "Waluty\nh\n3;Jen;4;JPY\n4;Euro;4,1234000;EUR\n");
+    ImportCsv(t.image, t.app, "Waluty\nh\n3;Jen;4;JPY\n4;Euro;4,1234000;EUR\n");
     const CurrencyRecord yen = CurrencyRecord::Decode(t.image.ReadBytesAt(kCurrencies.Offset(3), 30));
     QCOMPARE(yen.mantissa, 4);
     QCOMPARE(yen.places, uint8_t(0));
@@ -159,24 +159,24 @@ void TestCsv::importCases() {
     kept.number = 2000;
     kept.name = QStringLiteral("Ostatni");
     WriteGoodsRecord(t.image, kept);
-    const ImportOutcome goods = ImportCsv(t.image, "Towary\nh\n2500;Za duży;1,00;A;1;1;0;0;0;0\n5;Dobry;1,00;A;1;1;0;0;0;0\n");
+    const ImportOutcome goods = ImportCsv(t.image, t.app, "Towary\nh\n2500;Za duży;1,00;A;1;1;0;0;0;0\n5;Dobry;1,00;A;1;1;0;0;0;0\n");
     QCOMPARE(goods.skipped, 1);
     QCOMPARE(goods.written, 1);
     QCOMPARE(ReadGoodsRecord(t.image, 5).name, QStringLiteral("Dobry"));
     QCOMPARE(ReadGoodsRecord(t.image, 2000).name, QStringLiteral("Ostatni"));
     // The groups title with a trailing ";" is recognised, "Grupy towarowe" is not.
-    QCOMPARE(ImportCsv(t.image, "Grupy;\nh\n2;Napoje\n").table, std::optional<RegisterTable>(RegisterTable::Groups));
-    const ImportOutcome other = ImportCsv(t.image, "Grupy towarowe\nh\n3;Nic\n");
+    QCOMPARE(ImportCsv(t.image, t.app, "Grupy;\nh\n2;Napoje\n").table, std::optional<RegisterTable>(RegisterTable::Groups));
+    const ImportOutcome other = ImportCsv(t.image, t.app, "Grupy towarowe\nh\n3;Nic\n");
     QVERIFY(!other.table);
     QCOMPARE(other.written, 0);
     QCOMPARE(GroupRecord::Decode(t.image.ReadBytesAt(kGroups.Offset(3), 22)).number, uint8_t(0));
-    QCOMPARE(ImportCsv(t.image, Cp("FORMY PŁATNOŚCI\nh\n2;Karta;2\n")).table, std::optional<RegisterTable>(RegisterTable::PaymentForms));
+    QCOMPARE(ImportCsv(t.image, t.app, Cp("FORMY PŁATNOŚCI\nh\n2;Karta;2\n")).table, std::optional<RegisterTable>(RegisterTable::PaymentForms));
     // UTF-8, as a spreadsheet saves it, with and without the byte-order mark.
-    ImportCsv(t.image, QStringLiteral("Grupy\nNumer;Nazwa\n4;Żółć\n").toUtf8());
+    ImportCsv(t.image, t.app, QStringLiteral("Grupy\nNumer;Nazwa\n4;Żółć\n").toUtf8());
     QCOMPARE(t.image.ReadBytesAt(kGroups.Offset(4) + 1, 4), Cp("Żółć"));
-    ImportCsv(t.image, "\xEF\xBB\xBF" + QStringLiteral("Grupy\nh\n5;Źdźbło\n").toUtf8());
+    ImportCsv(t.image, t.app, "\xEF\xBB\xBF" + QStringLiteral("Grupy\nh\n5;Źdźbło\n").toUtf8());
     QCOMPARE(GroupRecord::Decode(t.image.ReadBytesAt(kGroups.Offset(5), 22)).name, QStringLiteral("Źdźbło"));
-    const ImportOutcome emoji = ImportCsv(t.image, QStringLiteral("Grupy\nh\n6;Kawa ☕\n").toUtf8());
+    const ImportOutcome emoji = ImportCsv(t.image, t.app, QStringLiteral("Grupy\nh\n6;Kawa ☕\n").toUtf8());
     QCOMPARE(emoji.error, QStringLiteral("Błąd w wierszu 3: znak „☕” nie może być zapisany w bazie kasy."));
     QCOMPARE(emoji.written, 0);
 }
@@ -185,13 +185,14 @@ void TestCsv::badLineWritesNothing() {
     TestServices t;
     QByteArray file = "Towary\nh\n";
     for (int n = 1; n <= 8; ++n) file += QByteArray::number(n) + (n == 5 ? ";T;1,2x;A;1;1;0;0;0;0\n" : ";T;1,20;A;1;1;0;0;0;0\n");
-    const ImportOutcome out = ImportCsv(t.image, file);
+    const ImportOutcome out = ImportCsv(t.image, t.app, file);
     QCOMPARE(out.error, QStringLiteral("Błąd w wierszu 7: '1,2x' nie jest prawidłową liczbą."));
     QCOMPARE(out.written, 0);
     QVERIFY(ReadGoodsRecord(t.image, 1).number == 0);
     // A flag that does not fit its byte is refused too.
-    QCOMPARE(ImportCsv(t.image, "Kasjerzy\nh\n1;Ala;12;1;1;1;300;0;0;0\n").error,
+    QCOMPARE(ImportCsv(t.image, t.app, "Kasjerzy\nh\n1;Ala;12;1;1;1;300;0;0;0\n").error,
              QStringLiteral("Błąd w wierszu 3: wartość 300 jest poza zakresem 0-1."));
+    QVERIFY(!t.app.databaseModified);  // nothing written is nothing to save
 }
 
 // Values the register would refuse never reach the image: the line is named
@@ -221,7 +222,7 @@ void TestCsv::registerRefusedValues() {
     QFETCH(QByteArray, line);
     QFETCH(QString, why);
     TestServices t;
-    const ImportOutcome out = ImportCsv(t.image, "Towary\nh\n1;Chleb;2,50;B;590;1;0;1;1;9\n" + line + "\n");
+    const ImportOutcome out = ImportCsv(t.image, t.app, "Towary\nh\n1;Chleb;2,50;B;590;1;0;1;1;9\n" + line + "\n");
     QCOMPARE(out.error, QStringLiteral("Błąd w wierszu 4: ") + why);
     QCOMPARE(out.written, 0);
     QCOMPARE(ReadGoodsRecord(t.image, 1).number, 0);

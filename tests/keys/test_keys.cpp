@@ -181,7 +181,7 @@ void TestKeys::quickKeyRepairAndSend() {
     h.sim.WithState([&](SimState& s) {
         for (int n = 1; n <= 3; ++n) s.goods.Set(n, RegisterGoods(n, QStringLiteral("Towar %1").arg(n), 'A', 100, "1", 1));
     });
-    AddToQuickKey(f.t.image, 1, 1, 2, 15000, true);
+    AddToQuickKey(f.t.image, f.t.app, 1, 1, 2, 15000, true);
     TProgramowanieKlawiszySzybkich2 w(f.t.services);
     w.show();
     w.BitBtn1->click();
@@ -205,7 +205,7 @@ void TestKeys::quickKeyRepairAndSend() {
     f.t.app.databaseModified = false;
     QuickKeyRecord broken = ReadQuickKey(f.t.image, 1, 4);
     broken.entries[0].goods = 2001;
-    WriteQuickKey(f.t.image, 1, 4, broken);
+    WriteQuickKey(f.t.image, f.t.app, 1, 4, broken);
     w.LoadKeys();
     QCOMPARE(f.t.prompts.Texts(), QStringList{QStringLiteral(
                                       "Wykryto błąd bazy klawiszy szybkich! Klawisze szybkie zostały skasowane, a baza danych naprawiona.")});
@@ -218,7 +218,7 @@ void TestKeys::quickKeyForm() {
     GuiFixture f;
     SimHarness& h = f.Connect();
     for (int n = 1; n <= 5; ++n) PutGoods(f.t.image, n);
-    AddToQuickKey(f.t.image, 1, 2, 3, 15000, false);
+    AddToQuickKey(f.t.image, f.t.app, 1, 2, 3, 15000, false);
     TProgramowanieKlawiszySzybkich w(f.t.services, nullptr);
     w.show();
     w.KeyButtons[1]->setChecked(true);

@@ -210,7 +210,10 @@ void TestTableSync::copyIntoImage() {
     r.replace(22, 4, "4321");
     r.replace(224, 7, QByteArray::fromHex("01000100010001"));
     QVERIFY(mirror.Store(r));
-    QCOMPARE(CopyToImage(f.t.image, m, mirror, {7, 8}), 1);  // 8 is not in the mirror
+    QCOMPARE(CopyToImage(f.t.image, f.t.app, m, mirror, {8}), 0);  // 8 is not in the mirror
+    QVERIFY(!f.t.app.databaseModified);
+    QCOMPARE(CopyToImage(f.t.image, f.t.app, m, mirror, {7, 8}), 1);
+    QVERIFY(f.t.app.databaseModified);
     const CashierRecord c = CashierRecord::Decode(kCashierTable.Slot(f.t.image, 7));
     QCOMPARE(c.name, QStringLiteral("Ewa"));
     QCOMPARE(c.password, QByteArray("4321"));
