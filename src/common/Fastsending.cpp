@@ -1,5 +1,7 @@
 #include "common/Fastsending.h"
 
+#include <QSignalBlocker>
+
 #include "common/appstate.h"
 #include "common/prompts.h"
 #include "common/services.h"
@@ -10,20 +12,24 @@ FastSendingBox::FastSendingBox(Services& services, QWidget* parent)
     setToolTip(QStringLiteral("Kolejny rekord idzie do kasy, gdy tylko kasa potwierdzi poprzedni, zamiast po "
                               "stałej przerwie (2000 towarów: kilkanaście sekund zamiast ponad pół godziny). "
                               "Gdy kasa odpowie „zajęta”, program sam wraca do stałych przerw."));
-    connect(this, &QCheckBox::toggled, this, [this](bool on) { s_.app.fastSending = on; });
+    connect(this, &QCheckBox::toggled, this, [this](bool on) { s_.app.SetFastSending(on); });
+    // Every box shows the one shared choice, whichever window changed it.
+    s_.app.Follow(this, [this] {
+        const QSignalBlocker quiet(this);
+        setChecked(s_.app.fastSending);
+    });
 }
 
 void FastSendingBox::Offer(int records, int msPerRecord, const QString& noun) {
     if (s_.app.fastSending || s_.app.fastSendingOffered || records <= 50) return;
-    s_.app.fastSendingOffered = true;
+    s_.app.FastSendingWasOffered();
     const int minutes = qMax(1, int((qint64(records) * msPerRecord + 59999) / 60000));
     if (s_.prompts.Ask(QStringLiteral("Wysyłanie %1 %2 potrwa ok. %3 min. Włączyć szybkie wysyłanie?")
                            .arg(records)
                            .arg(noun)
                            .arg(minutes),
                        PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Zelk Tuvo")) == PromptAnswer::Yes) {
-        s_.app.fastSending = true;
-        setChecked(true);
+        s_.app.SetFastSending(true);
     }
 }
 

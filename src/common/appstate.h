@@ -1,7 +1,13 @@
 #pragma once
 // Application-wide state that the main window owns and every window reads.
+// Windows change it through the named operations below, which tell whoever
+// follows the state (the main window's status panel) at once.
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 enum WorkModeValue : int {
     ModeNone = 0,          // no database, no register
@@ -38,8 +44,32 @@ struct AppState {
     bool DatabaseLoaded() const { return workMode == ModeOffline || workMode == ModeOnline; }
     bool PortOpen() const { return workMode == ModeRegisterOnly || workMode == ModeOnline; }
     // The mode moves with the database or the port while the other half stays.
-    void DatabaseCreated() { workMode = workMode == ModeRegisterOnly || workMode == ModeOnline ? ModeOnline : ModeOffline; }
-    void DatabaseLost() { workMode = PortOpen() ? ModeRegisterOnly : ModeNone; }
-    void PortOpened() { workMode = DatabaseLoaded() ? ModeOnline : ModeRegisterOnly; }
-    void PortClosed() { workMode = DatabaseLoaded() ? ModeOffline : ModeNone; }
+    void DatabaseCreated() { SetMode(PortOpen() ? ModeOnline : ModeOffline); }
+    void DatabaseLost() { SetMode(PortOpen() ? ModeRegisterOnly : ModeNone); }
+    void PortOpened() { SetMode(DatabaseLoaded() ? ModeOnline : ModeRegisterOnly); }
+    void PortClosed() { SetMode(DatabaseLoaded() ? ModeOffline : ModeNone); }
+    void SetMode(int mode) { workMode = mode, Tell(); }
+
+    void ChooseRegister(const QString& name, int port) { registerName = name, registerPort = port, Tell(); }
+    void SetGoodsUnits(const QStringList& units) { goodsUnits = units, Tell(); }
+    void SetRecordCurrency(const QString& symbol) { recordCurrencySymbol = symbol, Tell(); }
+    void SetFastSending(bool on) { fastSending = on, Tell(); }
+    void FastSendingWasOffered() { fastSendingOffered = true; }
+
+    // `follower` is called after every named change for as long as `who` lives.
+    void Follow(QObject* who, std::function<void()> follower) {
+        followers_.removeIf([](const Follower& f) { return f.who.isNull(); });
+        followers_.append({who, std::move(follower)});
+    }
+
+private:
+    struct Follower {
+        QPointer<QObject> who;
+        std::function<void()> tell;
+    };
+    QList<Follower> followers_;
+    void Tell() const {
+        for (const Follower& f : followers_)
+            if (f.who) f.tell();
+    }
 };

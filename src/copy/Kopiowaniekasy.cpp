@@ -51,7 +51,7 @@ void TKopiowanieKasy::Button1Click() {
     });
     ShowProgress(last);  // the final count
     run.Done();
-    if (!out.units.isEmpty()) s_.app.goodsUnits = out.units;
+    if (!out.units.isEmpty()) s_.app.SetGoodsUnits(out.units);
     s_.prompts.Message(out.Summary());
     if (!out.failed && !out.cancelled) accept();
 }

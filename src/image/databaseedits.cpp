@@ -89,7 +89,7 @@ void StoreReceiptBlock(WorkImage& image, AppState& app, bool header, const QByte
 
 void ChangeRecordCurrency(WorkImage& image, AppState& app, const QString& symbol, double rate) {
     image.WriteTextAt(kRecordCurrencyChange, symbol, 3);
-    app.recordCurrencySymbol = symbol;
+    app.SetRecordCurrency(symbol);
     ConvertImagePrices(image, rate);
     app.databaseModified = true;
 }

@@ -295,8 +295,7 @@ void TKasy::ButtonWybierzClick() {
     link.ClosePort();
     if (link.OpenPort(SettingsOf(r), true) != 0) return;  // told by the port
     link.SetAddress(uint8_t(r.address));
-    s_.app.registerName = r.name;
-    s_.app.registerPort = link.Port();
+    s_.app.ChooseRegister(r.name, link.Port());
     Label1->setText(QStringLiteral("Program pracuje z kasą ") + r.name + QStringLiteral(" (") + link.PortLabel() +
                     QStringLiteral(", adres ") + QString::number(r.address) + QStringLiteral(")."));
 }

@@ -362,7 +362,8 @@ void TMenuGlowne::FormCreate() {
     // Every exchange with the register is noted in the work folder's log.
     log_ = std::make_unique<TransferLog>(s_.app.startDirectory + QStringLiteral("/dziennik"));
     s_.link.SetLog(log_.get());
-    s_.app.workMode = ModeNone;
+    s_.app.SetMode(ModeNone);
+    s_.app.Follow(this, [this] { RefreshStatusPanel(); });
     // The mode follows the link (FollowLink); the panel shows it at once, a
     // register that went away too.
     connect(&s_.link, &RegisterLink::opened, this, &TMenuGlowne::RefreshStatusPanel);

@@ -43,7 +43,7 @@ TJednostkiTowarowe::TJednostkiTowarowe(Services& services, QWidget* parent) : TF
 
 void TJednostkiTowarowe::KeepNames() {
     // The goods editor names its unit list after what the register holds.
-    s_.app.goodsUnits = {Edit1->text(), Edit2->text(), Edit3->text()};
+    s_.app.SetGoodsUnits({Edit1->text(), Edit2->text(), Edit3->text()});
 }
 
 void TJednostkiTowarowe::BitBtn6Click() {

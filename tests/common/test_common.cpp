@@ -34,6 +34,7 @@ private slots:
     void polishCounts();
     void recordsList_data();
     void recordsList();
+    void stateFollowed();
 };
 
 void TestCommon::hundredths_data() {
@@ -220,6 +221,23 @@ void TestCommon::recordsList() {
 // A 2000-record run shows its progress a few dozen times, not per record, and
 // the last step (the final count) always shows; with time passing on the
 // program's clock it moves every 50 ms.
+// Named changes of the state tell its followers, for as long as they live.
+void TestCommon::stateFollowed() {
+    AppState app;
+    QStringList told;
+    auto* window = new QObject;
+    app.Follow(window, [&] { told << app.registerName + QString::number(app.workMode); });
+    app.ChooseRegister(QStringLiteral("Hala"), 3);
+    app.PortOpened();
+    app.DatabaseCreated();
+    app.SetFastSending(true);
+    QCOMPARE(told, (QStringList{"Hala0", "Hala2", "Hala3", "Hala3"}));
+    delete window;
+    app.PortClosed();
+    QCOMPARE(told.size(), 4);
+    QCOMPARE(app.workMode, int(ModeOffline));
+}
+
 void TestCommon::progressIsPaced() {
     VirtualClock clock;
     ProgressPacer fast(clock);

@@ -945,6 +945,8 @@ void TestShell::registerByNameInStatusBar() {
     auto* kasy = forms_->Get<TKasy>(QStringLiteral("TKasy"));
     kasy->show();
     kasy->ButtonWybierz->click();
+    // The main window follows the state: the name shows while the registers window is still open.
+    QCOMPARE(main_->StatusBar1[0]->text(), QStringLiteral("Sklep Rynek: COM 2"));
     kasy->close();
     main_->RefreshStatusPanel();
     QCOMPARE(main_->StatusBar1[0]->text(), QStringLiteral("Sklep Rynek: COM 2"));
