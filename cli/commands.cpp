@@ -159,8 +159,8 @@ QStringList TableNames(Has has) {
 
 // The tables of --tables (comma-separated, or repeated): those `has` allows.
 template <typename Has>
-std::optional<QList<const TableDescription*>> NamedTables(Cli& cli, const QCommandLineParser& parser, Has has) {
-    QList<const TableDescription*> out;
+std::optional<QList<RegisterTable>> NamedTables(Cli& cli, const QCommandLineParser& parser, Has has) {
+    QList<RegisterTable> out;
     for (const QString& value : parser.values(QStringLiteral("tables"))) {
         for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const TableDescription* found = nullptr;
@@ -171,7 +171,7 @@ std::optional<QList<const TableDescription*>> NamedTables(Cli& cli, const QComma
                           TableNames(has).join(QStringLiteral(", ")) + QLatin1Char('.'));
                 return std::nullopt;
             }
-            if (!out.contains(found)) out << found;
+            if (!out.contains(found->id)) out << found->id;
         }
     }
     return out;
@@ -454,8 +454,7 @@ int CommandBackup(Cli& cli, const QStringList& arguments) {
     if (!chosen) return ExitWrongUse;
     const auto tables = NamedTables(cli, parser, ReadFromRegister);
     if (!tables) return ExitWrongUse;
-    QList<RegisterTable> ticks = tables->isEmpty() ? FromRegisterList() : QList<RegisterTable>{};
-    for (const TableDescription* t : *tables) ticks << t->id;
+    const QList<RegisterTable> ticks = tables->isEmpty() ? FromRegisterList() : *tables;
     if (GoodsLackTheirTables(ticks)) {
         // The program's own warning, then what to do here.
         cli.prompts.Message(QStringLiteral("Baza towarów jest powiązana z bazą stawek PTU, opakowań oraz grup towarowych."),
@@ -643,21 +642,16 @@ int CommandProgram(Cli& cli, const QStringList& arguments) {
     if (changedOnly) {
         // The register's order: packagings and groups before the goods that name them.
         QList<RegisterTable> order;
-        for (RegisterTable id : NumberedTables()) {
-            bool named = tables->isEmpty();
-            for (const TableDescription* t : *tables) named = named || t->id == id;
-            if (named) order << id;
-        }
+        for (RegisterTable id : NumberedTables())
+            if (tables->isEmpty() || tables->contains(id)) order << id;
         return ProgramChanged(cli, order, parser.isSet(QStringLiteral("fast")), dryRun);
     }
 
     // In the list's order, as the copy window ticks them.
     QList<RegisterTable> ticks;
-    for (RegisterTable id : ToRegisterList()) {
-        bool named = false;
-        for (const TableDescription* t : *tables) named = named || t->id == id;
-        if (named || ((whole || tables->isEmpty()) && SendableToRegister(id) && id != RegisterTable::Vat)) ticks << id;
-    }
+    for (RegisterTable id : ToRegisterList())
+        if (tables->contains(id) || ((whole || tables->isEmpty()) && SendableToRegister(id) && id != RegisterTable::Vat))
+            ticks << id;
     QList<const WholeText*> texts, leftAlone;
     for (const WholeText& t : kWholeTexts)
         if (whole) (HeldByTheFile(cli.image, t) ? texts : leftAlone) << &t;

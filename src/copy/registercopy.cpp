@@ -65,12 +65,12 @@ ToRegisterOutcome CopyImageToRegister(RegisterLink& link, WorkImage& image, cons
     out.total = RecordsToSend(image, chosen);
     CopyProgress p{0, out.total, {}};
     // Every frame's answer decides whether the run goes on; false stops it.
-    auto answered = [&](const Answer& a, RegisterTable entry, int number) {
+    auto answered = [&](const Answer& a, RegisterTable table, int number) {
         const int ack = a.ack;
         ++out.sent;
         if (ack == AckRegisterError) {
             ++out.refused;
-            out.refusedRecords << RefusedRecord{entry, number, a.errorCode};
+            out.refusedRecords << RefusedRecord{table, number, a.errorCode};
         }
         p.done = out.sent;
         if (progress) progress(p);
