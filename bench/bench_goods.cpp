@@ -21,6 +21,7 @@
 #include "link/registerlink.h"
 #include "reports/Sciaganiesprzedazy.h"
 #include "simstate.h"
+#include "common/Checklist.h"
 #include "sync/Synchtow.h"
 
 int main(int argc, char** argv) {
@@ -74,6 +75,13 @@ int main(int argc, char** argv) {
     Report("synchronization PC list, 2000 rows", Measure(10, shown(&sync, [&] { sync.RebuildPcList(); })));
     Report("synchronization register list, 2000 rows",
            Measure(10, shown(&sync, [&] { sync.RebuildRegisterList(); })));
+    Report("synchronization: find as you type, 2000 rows", Measure(10, shown(&sync, [&] {
+               sync.EditSzukajPC->setText(QStringLiteral("numer 1%1").arg(letter++ % 10));
+           })));
+    sync.EditSzukajPC->clear();
+    Report("synchronization: sort by a heading click, 2000 rows", Measure(10, shown(&sync, [&] {
+               sync.CheckListBox1->horizontalHeader()->sectionClicked(column++ % 2 ? 1 : 2);
+           })));
     // Opening the window as a user does: both 2000-row lists made and painted.
     Report("goods synchronization opened, 2000 + 2000 rows", Measure(10, [&] {
                sync.hide();

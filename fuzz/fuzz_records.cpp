@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(s->mirror.Store(record) == valid);
     Require(s->mirror.Occupied() == (valid ? QList<int>{number} : QList<int>{}));
     if (valid) {
-        (void)RegisterGoodsListRow(s->mirror.Record(number));
+        Require(RegisterGoodsRow(s->mirror.Record(number)).number == number);
         (void)LastSaleText(s->mirror.Record(number));
         (void)UnsoldFor(s->mirror.Record(number), QDate(2026, 12, 10), 30);
     }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(std::memcmp(after.constData(), before.constData(), size_t(first)) == 0);
     Require(std::memcmp(after.constData() + end, before.constData() + end, size_t(after.size() - end)) == 0);
     if (valid) {
-        (void)PcGoodsListRow(s->image, number);
+        Require(PcGoodsRow(s->image, number).number == number);
         s->image.WriteBytesAt(first, before.mid(first, kGoods.recordSize));  // as it was for the next input
     }
     return 0;

@@ -11,6 +11,7 @@ RecordsModel::RecordsModel(Description description, QObject* parent)
 void RecordsModel::Reload() {
     beginResetModel();
     rows_ = d_.load();
+    ticks_.assign(d_.ticks ? rows_.size() : 0, 0);
     valueKeys_.assign(d_.columns.size(), std::nullopt);
     textKeys_.assign(d_.columns.size(), std::nullopt);
     endResetModel();
@@ -21,6 +22,18 @@ int RecordsModel::Number(int row) const { return row >= 0 && row < rows_.size() 
 const QStringList& RecordsModel::Cells(int row) const {
     static const QStringList none;
     return row >= 0 && row < rows_.size() ? rows_[row].cells : none;
+}
+
+void RecordsModel::SetTicked(const QList<int>& rows, bool on) {
+    int first = int(ticks_.size()), last = -1;
+    for (int row : rows) {
+        if (row < 0 || row >= int(ticks_.size()) || bool(ticks_[row]) == on) continue;
+        ticks_[row] = on;
+        first = qMin(first, row);
+        last = qMax(last, row);
+    }
+    // One notice for the lot: ticking all of 2000 rows is one repaint.
+    if (last >= first) emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
 }
 
 bool RecordsModel::Less(int row, int other, int column) const {
@@ -57,6 +70,8 @@ int RecordsModel::columnCount(const QModelIndex& parent) const { return parent.i
 QVariant RecordsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == NumberRole) return Number(index.row());
+    if (role == Qt::CheckStateRole && index.column() == 0 && index.row() < int(ticks_.size()))
+        return ticks_[index.row()] ? Qt::Checked : Qt::Unchecked;
     if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && index.row() < rows_.size())
         return rows_[index.row()].cells.value(index.column());
     if (role == Qt::ToolTipRole && index.row() < rows_.size()) {
@@ -75,7 +90,15 @@ QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags RecordsModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    return index.column() == 0 && index.row() < int(ticks_.size()) ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+bool RecordsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || index.column() != 0 || index.row() >= int(ticks_.size())) return false;
+    SetTicked(index.row(), value.toInt() == Qt::Checked);
+    return true;
 }
 
 RecordsFilter::RecordsFilter(RecordsModel& records, std::function<bool(const QStringList&, const QString&)> matches,

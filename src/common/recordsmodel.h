@@ -15,6 +15,7 @@ struct RecordRow {
     int number = 0;
     QStringList cells;
     QStringList tips{};  // a cell's tooltip where it has one
+    QString line{};      // the whole row as one fixed-pitch line, where a list has one
 };
 
 class RecordsModel : public QAbstractTableModel {
@@ -29,6 +30,7 @@ public:
         QList<int> rightAligned{};
         int emptyRowsAfter = 0;     // empty rows after the records
         int leastRows = 0;          // and more to fill the list up to this
+        bool ticks = false;         // a tick box before each record
     };
     explicit RecordsModel(Description description, QObject* parent = nullptr);
 
@@ -37,6 +39,12 @@ public:
     int Number(int row) const;
     // A row's cells as shown; none for an empty row.
     const QStringList& Cells(int row) const;
+    QString Line(int row) const { return row >= 0 && row < rows_.size() ? rows_[row].line : QString(); }
+    // The ticks are the records' own: a reload clears them, a sort or a finder
+    // leaves them where they are.
+    bool Ticked(int row) const { return row >= 0 && row < int(ticks_.size()) && ticks_[row]; }
+    void SetTicked(int row, bool on) { SetTicked(QList<int>{row}, on); }
+    void SetTicked(const QList<int>& rows, bool on);
     int Records() const { return int(rows_.size()); }
     const QStringList& Columns() const { return d_.columns; }
     // Orders records by a column: numeric columns by value, the others as text
@@ -48,10 +56,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
     Description d_;
     QList<RecordRow> rows_;
+    std::vector<char> ticks_;
     mutable std::vector<std::optional<std::vector<double>>> valueKeys_;
     mutable std::vector<std::optional<std::vector<QCollatorSortKey>>> textKeys_;
 };

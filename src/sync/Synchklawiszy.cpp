@@ -13,6 +13,8 @@ const SyncWindowDescription& Description() {
         .sendCaption = QStringLiteral("Skopiuj zaznaczone\nklawisze do kasy"),
         .copyCaption = QStringLiteral("Skopiuj zaznaczone\nklawisze do PC"),
         .confirmShown = false,
+        .columns = {QStringLiteral("Kasjer"), QStringLiteral("Klawisz"), QStringLiteral("Towary")},
+        .columnChars = {2, 3, 30},
         .refusedHeading = QStringLiteral("Niezaprogramowane klawisze:"),
     };
     return d;
@@ -22,6 +24,6 @@ const SyncWindowDescription& Description() {
 TSynchronizacjaBazyKlawiszySzybkich::TSynchronizacjaBazyKlawiszySzybkich(Services& services, QWidget* parent)
     : TSynchronizacjaTabeli(services, Description(), parent) {}
 
-QString TSynchronizacjaBazyKlawiszySzybkich::PcRow(int n) { return QuickKeyRowText(s_.image, PcRecord(s_.image, d_.member, n)); }
+RecordRow TSynchronizacjaBazyKlawiszySzybkich::PcRow(int n) { return QuickKeyRow(s_.image, PcRecord(s_.image, d_.member, n)); }
 
-QString TSynchronizacjaBazyKlawiszySzybkich::RegisterRow(const QByteArray& record) { return QuickKeyRowText(s_.image, record); }
+RecordRow TSynchronizacjaBazyKlawiszySzybkich::RegisterRow(const QByteArray& record) { return QuickKeyRow(s_.image, record); }

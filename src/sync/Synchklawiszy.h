@@ -10,6 +10,6 @@ public:
     explicit TSynchronizacjaBazyKlawiszySzybkich(Services& services, QWidget* parent = nullptr);
 
 protected:
-    QString PcRow(int n) override;
-    QString RegisterRow(const QByteArray& record) override;
+    RecordRow PcRow(int n) override;
+    RecordRow RegisterRow(const QByteArray& record) override;
 };

@@ -16,6 +16,9 @@ const SyncWindowDescription& Description() {
         .deleteCaption = QStringLiteral("Usuń"),
         .confirmCaption = QStringLiteral("Potwierdzaj wprowadzanie opakowań z klawiatury kasy"),
         .nameWidth = 22,
+        .columns = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Cena"), QStringLiteral("Rodzaj ceny")},
+        .numericColumns = {0, 2},
+        .columnChars = {3, 22, 9, 7},
         .details = {{QStringLiteral("Wartość przyjęć:"), DetailField::Money, 47},
                     {QStringLiteral("Wartość zwrotów:"), DetailField::Money, 51},
                     {QStringLiteral("Data ostatniej sprzedaży:"), DetailField::SaleDate, 55},
@@ -29,9 +32,10 @@ const SyncWindowDescription& Description() {
 TSynchronizacjaBazyOpakowan::TSynchronizacjaBazyOpakowan(Services& services, QWidget* parent)
     : TSynchronizacjaTabeli(services, Description(), parent) {}
 
-QString TSynchronizacjaBazyOpakowan::RowTail(const QByteArray& r, bool registerSide) {
+TSynchronizacjaTabeli::Tail TSynchronizacjaBazyOpakowan::RowTail(const QByteArray& r, bool registerSide) {
     const int flag = registerSide ? 65 : 47;
     if (r.size() <= flag) return {};
-    return QLatin1Char(' ') + PadLeft(FormatHundredths(Long(r.constData() + 43)), 10) +
-           (r[flag] ? QStringLiteral(" sztywna") : QStringLiteral(" ruchoma"));
+    const QString price = FormatHundredths(Long(r.constData() + 43));
+    const QString kind = r[flag] ? QStringLiteral("sztywna") : QStringLiteral("ruchoma");
+    return {{price, kind}, QLatin1Char(' ') + PadLeft(price, 10) + QLatin1Char(' ') + kind};
 }

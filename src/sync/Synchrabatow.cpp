@@ -15,6 +15,9 @@ const SyncWindowDescription& Description() {
         .copyCaption = QStringLiteral("Skopiuj Zaznaczone\nrekordy do PC"),
         .deleteCaption = QStringLiteral("Usuń zaznaczone\nrekordy z kasy"),
         .confirmCaption = QStringLiteral("Potwierdzaj wprowadzanie rabatów z klawiatury kasy"),
+        .columns = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Rodzaj"), QStringLiteral("Wartość"), QStringLiteral("Typ")},
+        .numericColumns = {0, 3},
+        .columnChars = {3, 21, 3, 9, 7},
         .details = {{QStringLiteral("Obrót rabatu/narzutu:"), DetailField::Money, 28},
                     {QStringLiteral("Ilość użyć rabatu/narzutu:"), DetailField::Count32, 32}},
     };
@@ -25,8 +28,10 @@ const SyncWindowDescription& Description() {
 TSynchronizacjaBazyRabatow::TSynchronizacjaBazyRabatow(Services& services, QWidget* parent)
     : TSynchronizacjaTabeli(services, Description(), parent) {}
 
-QString TSynchronizacjaBazyRabatow::RowTail(const QByteArray& r, bool) {
+TSynchronizacjaTabeli::Tail TSynchronizacjaBazyRabatow::RowTail(const QByteArray& r, bool) {
     // Kind, value and type lie at the same places on both sides.
-    return (r[22] ? QStringLiteral("[N]") : QStringLiteral("[R]")) + PadLeft(FormatHundredths(Long(r.constData() + 24)), 10) +
-           QLatin1Char(' ') + (r[23] ? QStringLiteral("kwotowy") : QStringLiteral("%"));
+    const QString kind = r[22] ? QStringLiteral("[N]") : QStringLiteral("[R]");
+    const QString value = FormatHundredths(Long(r.constData() + 24));
+    const QString type = r[23] ? QStringLiteral("kwotowy") : QStringLiteral("%");
+    return {{kind, value, type}, kind + PadLeft(value, 10) + QLatin1Char(' ') + type};
 }

@@ -8,5 +8,5 @@ public:
     explicit TSynchronizacjaBazyRabatow(Services& services, QWidget* parent = nullptr);
 
 protected:
-    QString RowTail(const QByteArray& record, bool registerSide) override;
+    Tail RowTail(const QByteArray& record, bool registerSide) override;
 };

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -65,10 +64,12 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
     outer->addLayout(columns, 1);
 
     auto* left = new QVBoxLayout;
-    CheckListBox1 = CheckList(this, "CheckListBox1", d.pcCaption);
-    // The lists are what the window is for.
+    const TickList::Columns listColumns{d.columns, d.numericColumns, d.hiddenColumns,
+                                    d.columnChars.isEmpty() ? QList<int>{3, d.nameWidth} : d.columnChars};
+    CheckListBox1 = new TickList(this, "CheckListBox1", d.pcCaption, listColumns);
+    // The lists are what the window is for: a dozen rows at least.
     const QFontMetrics listFont(CheckListBox1->font());
-    CheckListBox1->setMinimumSize(listFont.horizontalAdvance(QLatin1Char('W')) * 46, (listFont.lineSpacing() + 8) * 12);
+    CheckListBox1->setMinimumHeight((listFont.lineSpacing() + 8) * 12);
     Label1 = Named(new QLabel(d.pcCaption, this), "Label1");
     Label1->setBuddy(CheckListBox1);
     left->addWidget(Label1);
@@ -91,7 +92,7 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
 
     auto* right = new QVBoxLayout;
     registerSide_ = right;
-    CheckListBox2 = CheckList(this, "CheckListBox2", d.registerCaption);
+    CheckListBox2 = new TickList(this, "CheckListBox2", d.registerCaption, listColumns);
     CheckListBox2->setMinimumSize(CheckListBox1->minimumSize());
     Label2 = Named(new QLabel(d.registerCaption, this), "Label2");
     Label2->setBuddy(CheckListBox2);
@@ -152,8 +153,8 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
         e->setAccessibleName(e == EditSzukajPC ? QStringLiteral("Szukaj w bazie PC") : QStringLiteral("Szukaj w bazie kasy"));
         e->setClearButtonEnabled(true);
     }
-    connect(EditSzukajPC, &QLineEdit::textChanged, this, [this] { ApplyFilter(CheckListBox1); });
-    connect(EditSzukajKasa, &QLineEdit::textChanged, this, [this] { ApplyFilter(CheckListBox2); });
+    connect(EditSzukajPC, &QLineEdit::textChanged, CheckListBox1, &TickList::SetFindText);
+    connect(EditSzukajKasa, &QLineEdit::textChanged, CheckListBox2, &TickList::SetFindText);
     connect(BitBtn6, &QPushButton::clicked, this, &TSynchronizacjaTabeli::BitBtn6Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TSynchronizacjaTabeli::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TSynchronizacjaTabeli::BitBtn4Click);
@@ -163,12 +164,8 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ToggleAll(CheckListBox2, tickAllRegister_); });
     connect(BitBtnAnuluj, &QPushButton::clicked, this, [this] { s_.link.RequestCancel(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { confirmFlag = on ? 1 : 0; });
-    for (QListWidget* list : {CheckListBox1, CheckListBox2}) {
-        connect(list, &QListWidget::itemClicked, this, [this, list] { RowClicked(list); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        });
-    }
+    for (TickList* list : {CheckListBox1, CheckListBox2})
+        connect(list, &TickList::RowClicked, this, [this, list](int row) { RowClicked(list, row); });
 }
 
 void TSynchronizacjaTabeli::FormShow() {
@@ -189,82 +186,65 @@ bool TSynchronizacjaTabeli::FormKeyDown(int key) {
 
 TSynchronizacjaTabeli::RunPanel TSynchronizacjaTabeli::PanelFor(Run) { return {Panel7, LabelPostep, BitBtnAnuluj}; }
 
-QString TSynchronizacjaTabeli::PcRow(int n) {
-    const QByteArray record = PcRecord(s_.image, d_.member, n);
+RecordRow TSynchronizacjaTabeli::Row(const QByteArray& record, bool registerSide) {
+    const int number = uint8_t(record[0]);
     const QString name = FromCp1250Field(record.constData() + d_.member.nameOffset, d_.member.NameWidth());
-    return SyncRowStart(uint8_t(record[0]), name, d_.nameWidth) + RowTail(record, false);
+    const Tail tail = RowTail(record, registerSide);
+    return {number, QStringList{QString::number(number), name.trimmed()} + tail.cells, {},
+            SyncRowStart(number, name, d_.nameWidth) + tail.line};
 }
 
-QString TSynchronizacjaTabeli::RegisterRow(const QByteArray& record) {
-    const QString name = FromCp1250Field(record.constData() + d_.member.nameOffset, d_.member.NameWidth());
-    return SyncRowStart(uint8_t(record[0]), name, d_.nameWidth) + RowTail(record, true);
-}
+RecordRow TSynchronizacjaTabeli::PcRow(int n) { return Row(PcRecord(s_.image, d_.member, n), false); }
 
-void TSynchronizacjaTabeli::AddRow(QListWidget* list, int number, const QString& text) {
-    AddChecked(list, text, number);
-}
+RecordRow TSynchronizacjaTabeli::RegisterRow(const QByteArray& record) { return Row(record, true); }
 
 void TSynchronizacjaTabeli::RebuildPcList() {
-    CheckListBox1->setUpdatesEnabled(false);
-    CheckListBox1->clear();
-    for (int n : d_.member.pcNumbers(s_.image)) AddRow(CheckListBox1, n, PcRow(n));
-    ApplyFilter(CheckListBox1);
-    CheckListBox1->setUpdatesEnabled(true);
+    QList<RecordRow> rows;
+    for (int n : d_.member.pcNumbers(s_.image)) {
+        rows << PcRow(n);
+        rows.back().number = n;  // the slot, whatever the record says
+    }
+    CheckListBox1->SetRows(std::move(rows));
     ListsChanged();
 }
 
 void TSynchronizacjaTabeli::RebuildRegisterList() {
-    CheckListBox2->setUpdatesEnabled(false);
-    CheckListBox2->clear();
-    for (int n : mirror.Occupied()) AddRow(CheckListBox2, n, RegisterRow(mirror.Record(n)));
-    ApplyFilter(CheckListBox2);
-    CheckListBox2->setUpdatesEnabled(true);
+    QList<RecordRow> rows;
+    for (int n : mirror.Occupied()) {
+        rows << RegisterRow(mirror.Record(n));
+        rows.back().number = n;
+    }
+    CheckListBox2->SetRows(std::move(rows));
     ListsChanged();
 }
 
-int TSynchronizacjaTabeli::RowRecord(const QListWidget* list, int row) { return ::RowRecord(list, row); }
-
-QList<TickedRow> TSynchronizacjaTabeli::TickedRows(QListWidget* list) {
+QList<TickedRow> TSynchronizacjaTabeli::TickedRows(const TickList* list) {
     QList<TickedRow> out;
-    for (int r = 0; r < list->count(); ++r)
-        if (list->item(r)->checkState() == Qt::Checked)
-            if (const int n = RowRecord(list, r)) out << TickedRow{r, n};
+    for (int r = 0; r < list->Count(); ++r)
+        if (list->Ticked(r))
+            if (const int n = list->Number(r)) out << TickedRow{r, n};
     return out;
 }
 
-QList<int> TSynchronizacjaTabeli::TickedNumbers(QListWidget* list) {
+QList<int> TSynchronizacjaTabeli::TickedNumbers(const TickList* list) {
     QList<int> out;
     for (const TickedRow& t : TickedRows(list)) out << t.number;
     return out;
 }
 
-void TSynchronizacjaTabeli::ToggleAll(QListWidget* list, bool& state) {
+void TSynchronizacjaTabeli::ToggleAll(TickList* list, bool& state) {
     // Only the rows the finder shows.
-    for (int r = 0; r < list->count(); ++r)
-        if (!list->isRowHidden(r)) list->item(r)->setCheckState(state ? Qt::Checked : Qt::Unchecked);
+    list->SetTicked(list->ShownRows(), state);
     state = !state;
-}
-
-void TSynchronizacjaTabeli::ApplyFilter(QListWidget* list) {
-    const bool registerSide = list == CheckListBox2;
-    const QString text = (registerSide ? EditSzukajKasa : EditSzukajPC)->text().trimmed();
-    for (int r = 0; r < list->count(); ++r) {
-        const int n = RowRecord(list, r);
-        const bool match = text.isEmpty() || QString::number(n).startsWith(text) ||
-                           list->item(r)->text().contains(text, Qt::CaseInsensitive) ||
-                           RowSearchText(n, registerSide).contains(text, Qt::CaseInsensitive);
-        list->setRowHidden(r, !match);
-    }
 }
 
 void TSynchronizacjaTabeli::ClearDetails() {
     for (QLabel* l : DetailValues) l->clear();
 }
 
-void TSynchronizacjaTabeli::RowClicked(QListWidget* list) {
-    const int row = list->currentRow();
-    if (row < 0) return;
-    const int n = RowRecord(list, row);
+void TSynchronizacjaTabeli::RowClicked(TickList* list, int row) {
+    if (row < 0 || row >= list->Count()) return;
+    const int n = list->Number(row);
     ClearDetails();
     if (list == CheckListBox2) {
         CheckListBox1->clearSelection();
@@ -286,7 +266,7 @@ void TSynchronizacjaTabeli::BitBtn6Click() {
 void TSynchronizacjaTabeli::ReadRun() {
     const RunPanel p = PanelFor(Run::Read);
     ClearDetails();
-    CheckListBox2->clear();
+    CheckListBox2->SetRows({});
     p.counter->setText(QStringLiteral("0"));
     s_.link.ClearCancel();
     ShowOver(p.panel);
@@ -402,8 +382,8 @@ void TSynchronizacjaTabeli::BitBtn4Click() {
     if (!unsaved.isEmpty()) {
         QStringList named;
         for (int n : unsaved.mid(0, 5)) {
-            for (int row = 0; row < CheckListBox1->count(); ++row)
-                if (RowRecord(CheckListBox1, row) == n) named << CheckListBox1->item(row)->text().simplified();
+            for (int row = 0; row < CheckListBox1->Count(); ++row)
+                if (CheckListBox1->Number(row) == n) named << CheckListBox1->Line(row).simplified();
         }
         if (unsaved.size() > 5) named << QStringLiteral("…");
         const QString question =
@@ -456,8 +436,9 @@ void TSynchronizacjaTabeli::BitBtn8Click() {
 
 void TSynchronizacjaTabeli::TickDiffering() {
     const QList<int> differing = DifferingRecords(s_.image, d_.member, mirror);
-    for (int r = 0; r < CheckListBox1->count(); ++r)
-        CheckListBox1->item(r)->setCheckState(differing.contains(RowRecord(CheckListBox1, r)) ? Qt::Checked
-                                                                                              : Qt::Unchecked);
+    QList<int> tick, untick;
+    for (int r = 0; r < CheckListBox1->Count(); ++r) (differing.contains(CheckListBox1->Number(r)) ? tick : untick) << r;
+    CheckListBox1->SetTicked(tick, true);
+    CheckListBox1->SetTicked(untick, false);
     LabelRozne->setText(QStringLiteral("Różniących się: %1").arg(differing.size()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // TSynchronizacjaTabeli: the one window behind the seven synchronization windows
 // (the six small tables and the goods). The PC table and the register's table
-// side by side in two check lists whose rows keep their record numbers; read,
+// side by side in two tick lists whose rows keep their record numbers; read,
 // send, delete and copy run through the table-sync engine as transfers of the
 // window. A member describes its texts and register counters in data and adds
 // only what its rows, details and own tools show beyond them.
@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "common/Form.h"
+#include "common/recordsmodel.h"
 #include "sync/tablesync.h"
 
 class FastSendingBox;
@@ -20,8 +21,8 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+class TickList;
 
 // A register counter shown in the details of a register row.
 struct DetailField {
@@ -43,6 +44,11 @@ struct SyncWindowDescription {
     QString confirmCaption{};
     bool confirmShown = true;
     int nameWidth = 21;  // name columns in the rows
+    // The lists' columns: the number, the name, then what RowTail gives.
+    QStringList columns = {QStringLiteral("Numer"), QStringLiteral("Nazwa")};
+    QList<int> numericColumns = {0};
+    QList<int> hiddenColumns{};  // found by, not shown
+    QList<int> columnChars{};    // the characters each column holds; by default the number's 3 and the name's
     QList<DetailField> details{};
     QString tickAllCaption = QStringLiteral("Zaznacz/odznacz wszystko ");
     // The heading of the list of refused records after a write.
@@ -56,8 +62,8 @@ public:
 
     QLabel* Label1;               // over the PC list
     QLabel* Label2;               // over the register list
-    QListWidget* CheckListBox1;   // PC
-    QListWidget* CheckListBox2;   // register
+    TickList* CheckListBox1;      // PC
+    TickList* CheckListBox2;      // register
     QPushButton* BitBtn6;         // read
     QPushButton* BitBtn2;         // send ticked PC records
     QPushButton* BitBtn4;         // copy ticked register records to the PC
@@ -84,22 +90,25 @@ public:
     void TickDiffering();
     void RebuildPcList();
     void RebuildRegisterList();
-    // Record numbers of the ticked rows, top to bottom.
-    static QList<int> TickedNumbers(QListWidget* list);
-    // The ticked rows: their place in the list and their record numbers.
-    static QList<TickedRow> TickedRows(QListWidget* list);
-    // The record number a row stands for.
-    static int RowRecord(const QListWidget* list, int row);
+    // Record numbers of the ticked rows, in record order.
+    static QList<int> TickedNumbers(const TickList* list);
+    // The ticked rows: their place in record order and their record numbers.
+    static QList<TickedRow> TickedRows(const TickList* list);
     const TableDescription& Table() const { return *d_.member.table; }
 
 protected:
     void FormShow() override;
     bool FormKeyDown(int key) override;
     // The rows of both lists: by default the number, the name and RowTail.
-    virtual QString PcRow(int n);
-    virtual QString RegisterRow(const QByteArray& record);
-    // What a row shows after its number and name.
-    virtual QString RowTail(const QByteArray& /*record*/, bool /*registerSide*/) { return {}; }
+    virtual RecordRow PcRow(int n);
+    virtual RecordRow RegisterRow(const QByteArray& record);
+    // What a row shows after its number and name: its cells, and the same as
+    // the end of the row's one-line text.
+    struct Tail {
+        QStringList cells;
+        QString line;
+    };
+    virtual Tail RowTail(const QByteArray& /*record*/, bool /*registerSide*/) { return {}; }
     // The panel a run shows: its counter, its cancel and (where the window has
     // them) the busy line and the count of refusals.
     enum class Run { Read, Write, Delete };
@@ -114,9 +123,6 @@ protected:
     virtual RunPanel PanelFor(Run run);
     // After either list was rebuilt.
     virtual void ListsChanged() {}
-    // What else a row is found by beyond its number and text (the goods' barcode).
-    virtual QString RowSearchText(int /*number*/, bool /*registerSide*/) { return {}; }
-    void ApplyFilter(QListWidget* list);
     // The details of a row beyond the description's counters.
     virtual void ShowRegisterDetails(const QByteArray& /*record*/) {}
     virtual void ShowPcDetails(const QByteArray& /*record*/) {}
@@ -137,9 +143,9 @@ protected:
     FastSendingBox* fastSending_;
 
 private:
-    void AddRow(QListWidget* list, int number, const QString& text);
-    void RowClicked(QListWidget* list);
-    void ToggleAll(QListWidget* list, bool& state);
+    RecordRow Row(const QByteArray& record, bool registerSide);
+    void RowClicked(TickList* list, int row);
+    void ToggleAll(TickList* list, bool& state);
     QFormLayout* details_;
     QFormLayout* sideDetails_;
     QGridLayout* pcButtons_;

@@ -43,8 +43,6 @@ using namespace layout;
 
 namespace {
 
-bool Ticked(const QListWidget* list, int row) { return list->item(row)->checkState() == Qt::Checked; }
-void Tick(QListWidget* list, int row, bool on) { list->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
 bool LowByteIsOne(uint16_t frame) { return (frame & 0xFF) == 1; }
 
 // A caption and its value label in the details panel.
@@ -71,6 +69,11 @@ const SyncWindowDescription& Description() {
         .copyCaption = QStringLiteral("Skopiuj zaznaczone\nrekordy do PC"),
         .deleteCaption = QStringLiteral("Usuń zaznaczone\nrekordy z kasy"),
         .confirmCaption = QStringLiteral("Potwierdzaj wprowadzanie towarów z klawiatury kasy"),
+        .columns = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Cena"), QStringLiteral("PTU"),
+                    QStringLiteral("Kod")},
+        .numericColumns = {0, 2},
+        .hiddenColumns = {4},  // found by its barcode, not shown
+        .columnChars = {4, 30, 9, 3, 13},
         .tickAllCaption = QStringLiteral("Zaznacz/odznacz wszystko    "),
         .refusedHeading = QStringLiteral("Niezaprogramowane towary:"),
     };
@@ -83,7 +86,7 @@ TSynchronizacjaBazyTowarowej::TSynchronizacjaBazyTowarowej(Services& services, T
                                                            QWidget* parent)
     : TSynchronizacjaTabeli(services, Description(), parent), editDialog_(editDialog) {
     // The window has its fixed size; the lists take what the tools leave them.
-    for (QListWidget* list : {CheckListBox1, CheckListBox2}) list->setMinimumSize(0, 0);
+    for (TickList* list : {CheckListBox1, CheckListBox2}) list->setMinimumSize(0, 0);
     setFixedSize(1012, 588);
 
     // The PC side's own tools, in a grid with the family's buttons.
@@ -253,15 +256,9 @@ TSynchronizacjaTabeli::RunPanel TSynchronizacjaBazyTowarowej::PanelFor(Run run) 
     return TSynchronizacjaTabeli::PanelFor(run);
 }
 
-QString TSynchronizacjaBazyTowarowej::PcRow(int n) { return PcGoodsListRow(s_.image, n); }
+RecordRow TSynchronizacjaBazyTowarowej::PcRow(int n) { return PcGoodsRow(s_.image, n); }
 
-QString TSynchronizacjaBazyTowarowej::RegisterRow(const QByteArray& record) { return RegisterGoodsListRow(record); }
-
-QString TSynchronizacjaBazyTowarowej::RowSearchText(int n, bool registerSide) {
-    if (registerSide)
-        return QString::fromLatin1(NormalisedBarcode(mirror.Record(n).mid(reggoods::kBarcode, goods::kBarcodeWidth)));
-    return QString::fromLatin1(GoodsBarcode(s_.image, n));
-}
+RecordRow TSynchronizacjaBazyTowarowej::RegisterRow(const QByteArray& record) { return RegisterGoodsRow(record); }
 
 QFrame* TSynchronizacjaBazyTowarowej::ProgressPanel(const char* name, const QString& title,
                                                     const QString& counterCaption, QLabel*& counter,
@@ -313,8 +310,8 @@ void TSynchronizacjaBazyTowarowej::FormShow() {
 }
 
 void TSynchronizacjaBazyTowarowej::ListsChanged() {
-    UpdateGauge(ProgressBar1, Label4, CheckListBox1->count());
-    UpdateGauge(ProgressBar2, Label21, CheckListBox2->count());
+    UpdateGauge(ProgressBar1, Label4, CheckListBox1->Count());
+    UpdateGauge(ProgressBar2, Label21, CheckListBox2->Count());
 }
 
 void TSynchronizacjaBazyTowarowej::UpdateGauge(QProgressBar* bar, QLabel* label, int count) {
@@ -336,28 +333,23 @@ void TSynchronizacjaBazyTowarowej::DeleteTickedOnPc() {
         return;
     undo_.Remember(s_.image, s_.app, QStringLiteral("%1 towarów").arg(count));
     ButtonCofnij->setEnabled(true);
-    const int remembered = CheckListBox1->currentRow();
-    for (int row = CheckListBox1->count() - 1; row >= 0; --row) {
-        if (!Ticked(CheckListBox1, row)) continue;
-        const int plu = RowRecord(CheckListBox1, row);
-        DeleteGoods(s_.image, s_.app, plu);
-        delete CheckListBox1->takeItem(row);
-    }
-    if (remembered >= 0 && remembered < CheckListBox1->count()) CheckListBox1->setCurrentRow(remembered);
-    ListsChanged();
+    const int remembered = CheckListBox1->CurrentRow();
+    for (const TickedRow& t : TickedRows(CheckListBox1)) DeleteGoods(s_.image, s_.app, t.number);
+    RebuildPcList();
+    if (remembered >= 0 && remembered < CheckListBox1->Count()) CheckListBox1->SetCurrentRow(remembered);
 }
 
 void TSynchronizacjaBazyTowarowej::VerifyBarcodes() {
     if (TransferRunning()) return;
     ReadRegisterGoods();
     RegisterLink& link = s_.link;
-    const int n = qMin(CheckListBox1->count(), CheckListBox2->count());
+    const int n = qMin(CheckListBox1->Count(), CheckListBox2->Count());
     uint16_t frame = kSingleFrame;
     bool differences = false;
     {
         TransferScope scope(this);  // the corrections go out with the window disabled
         for (int row = 0; row < n; ++row) {
-            const int plu = RowRecord(CheckListBox2, row);
+            const int plu = CheckListBox2->Number(row);
             const QByteArray pc = GoodsBarcode(s_.image, plu);
             const QByteArray reg =
                 NormalisedBarcode(mirror.Record(plu).mid(reggoods::kBarcode, goods::kBarcodeWidth));
@@ -383,8 +375,10 @@ void TSynchronizacjaBazyTowarowej::MarkUnsoldGoods() {
     const auto days = ParseInteger(Edit1->text());
     if (!days) return;
     const QDate today = s_.clock.Now().date();
-    for (int row = 0; row < CheckListBox2->count(); ++row)
-        Tick(CheckListBox2, row, UnsoldFor(mirror.Record(RowRecord(CheckListBox2, row)), today, int(*days)));
+    QList<int> unsold;
+    for (int row = 0; row < CheckListBox2->Count(); ++row)
+        if (UnsoldFor(mirror.Record(CheckListBox2->Number(row)), today, int(*days))) unsold << row;
+    CheckListBox2->SetTicked(unsold, true);
 }
 
 void TSynchronizacjaBazyTowarowej::TickByNumber() {
@@ -396,16 +390,19 @@ void TSynchronizacjaBazyTowarowej::TickByNumber() {
     }
     const qint64 low = *from == 0 ? 1 : *from;
     const qint64 high = qMin<qint64>(*to, 2000);
-    for (int row = 0; row < CheckListBox2->count(); ++row) {
-        const int plu = RowRecord(CheckListBox2, row);
-        Tick(CheckListBox2, row, plu >= low && plu <= high);
+    QList<int> tick, untick;
+    for (int row = 0; row < CheckListBox2->Count(); ++row) {
+        const int plu = CheckListBox2->Number(row);
+        (plu >= low && plu <= high ? tick : untick) << row;
     }
+    CheckListBox2->SetTicked(tick, true);
+    CheckListBox2->SetTicked(untick, false);
 }
 
 void TSynchronizacjaBazyTowarowej::EditPcGoods() {
-    const int row = CheckListBox1->currentRow();
+    const int row = CheckListBox1->CurrentRow();
     if (row < 0 || !editDialog_) return;
-    editDialog_->Edit(RowRecord(CheckListBox1, row));
+    editDialog_->Edit(CheckListBox1->Number(row));
     RebuildPcList();
 }
 

@@ -80,9 +80,8 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QString PcRow(int n) override;
-    QString RegisterRow(const QByteArray& record) override;
-    QString RowSearchText(int number, bool registerSide) override;
+    RecordRow PcRow(int n) override;
+    RecordRow RegisterRow(const QByteArray& record) override;
     RunPanel PanelFor(Run run) override;
     void ListsChanged() override;
     void ShowPcDetails(const QByteArray& record) override;

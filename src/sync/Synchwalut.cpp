@@ -23,6 +23,9 @@ const SyncWindowDescription& Description() {
         .copyCaption = QStringLiteral("Skopiuj zaznaczone\nrekordy do PC"),
         .deleteCaption = QStringLiteral("Usuń"),
         .confirmCaption = QStringLiteral("Potwierdzaj wprowadzanie walut z klawiatury kasy"),
+        .columns = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Kurs"), QStringLiteral("Symbol")},
+        .numericColumns = {0, 2},
+        .columnChars = {3, 21, 8, 3},
         .details = {{QStringLiteral("Obrót:"), DetailField::Money, 22},
                     {QStringLiteral("Ilość użyć:"), DetailField::Count32, 34}},
     };
@@ -33,10 +36,11 @@ const SyncWindowDescription& Description() {
 TSynchronizacjaBazyWalut::TSynchronizacjaBazyWalut(Services& services, QWidget* parent)
     : TSynchronizacjaTabeli(services, Description(), parent) {}
 
-QString TSynchronizacjaBazyWalut::RowTail(const QByteArray& r, bool registerSide) {
+TSynchronizacjaTabeli::Tail TSynchronizacjaBazyWalut::RowTail(const QByteArray& r, bool registerSide) {
     // The register keeps its turnover before the rate.
     const int at = registerSide ? 26 : 22;
     if (r.size() < at + 8) return {};
-    return QLatin1Char(' ') + SyncRateText(Long(r.constData() + at), uint8_t(r[at + 4])) + QLatin1Char(' ') +
-           FromCp1250(r.mid(at + 5, 3));
+    const QString rate = SyncRateText(Long(r.constData() + at), uint8_t(r[at + 4]));
+    const QString symbol = FromCp1250(r.mid(at + 5, 3));
+    return {{rate, symbol.trimmed()}, QLatin1Char(' ') + rate + QLatin1Char(' ') + symbol};
 }

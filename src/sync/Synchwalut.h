@@ -8,7 +8,7 @@ public:
     explicit TSynchronizacjaBazyWalut(Services& services, QWidget* parent = nullptr);
 
 protected:
-    QString RowTail(const QByteArray& record, bool registerSide) override;
+    Tail RowTail(const QByteArray& record, bool registerSide) override;
 };
 
 // The rate as the rows show it: at least one digit before the comma, "," before

@@ -59,18 +59,28 @@ void RegisterGoodsMirror::UpdateFromPc(int n, const QByteArray& pc) {
     std::memcpy(slot + reggoods::kBarcode, pc.constData() + goods::kBarcode, 17);      // 49-65 -> 57-73
 }
 
-QString PcGoodsListRow(WorkImage& image, int n) {
+RecordRow PcGoodsRow(WorkImage& image, int n) {
     const GoodsFields g = ReadGoodsRecord(image, n);
-    return PadLeft(QString::number(n) + QStringLiteral(". "), 6) + FitRight(g.name, 20) + QLatin1Char(' ') +
-           PadLeft(FormatHundredths(g.price), 10) + QLatin1Char(' ') + QLatin1Char(g.vat);
+    const QString number = QString::number(n), price = FormatHundredths(g.price), vat = QString(QLatin1Char(g.vat));
+    return {n,
+            {number, g.name.trimmed(), price, vat, g.barcode},
+            {},
+            PadLeft(number + QStringLiteral(". "), 6) + FitRight(g.name, 20) + QLatin1Char(' ') + PadLeft(price, 10) +
+                QLatin1Char(' ') + vat};
 }
 
-QString RegisterGoodsListRow(const QByteArray& r) {
+RecordRow RegisterGoodsRow(const QByteArray& r) {
     const char* p = r.constData();
-    return PadRight(QString::number(Word(p)) + QStringLiteral(". "), 6) +
-           FitRight(FromCp1250Field(p + reggoods::kName, goods::kNameWidth), 22) + QLatin1Char(' ') +
-           PadLeft(FormatHundredths(Long(p + reggoods::kPrice)), 10) + QLatin1Char(' ') +
-           QLatin1Char(p[reggoods::kVat]);
+    const int n = Word(p);
+    const QString number = QString::number(n), name = FromCp1250Field(p + reggoods::kName, goods::kNameWidth),
+                  price = FormatHundredths(Long(p + reggoods::kPrice)), vat = QString(QLatin1Char(p[reggoods::kVat]));
+    const QString barcode =
+        QString::fromLatin1(NormalisedBarcode(r.mid(reggoods::kBarcode, goods::kBarcodeWidth)));
+    return {n,
+            {number, name.trimmed(), price, vat, barcode},
+            {},
+            PadRight(number + QStringLiteral(". "), 6) + FitRight(name, 22) + QLatin1Char(' ') + PadLeft(price, 10) +
+                QLatin1Char(' ') + vat};
 }
 
 QString GoodsPrintLine(WorkImage& image, int n) {

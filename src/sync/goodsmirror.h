@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "common/recordsmodel.h"
 #include "sync/tablesync.h"
 
 class WorkImage;
@@ -32,9 +33,10 @@ QByteArray RegisterGoodsFromPc(const QByteArray& pc, const QByteArray& previous)
 // and last sale never count).
 QList<int> DifferingGoods(WorkImage& image, const RegisterGoodsMirror& mirror);
 
-// List rows of both sides and the print line.
-QString PcGoodsListRow(WorkImage& image, int n);
-QString RegisterGoodsListRow(const QByteArray& record);
+// List rows of both sides (number, name, price, VAT letter and the barcode they
+// are found by) and the print line.
+RecordRow PcGoodsRow(WorkImage& image, int n);
+RecordRow RegisterGoodsRow(const QByteArray& record);
 QString GoodsPrintLine(WorkImage& image, int n);
 // The line as printed: its PLU moved to the front.
 QString PrintedLine(const QString& line);

@@ -33,10 +33,12 @@ bool EmptyKey(const QByteArray& b) {
 }
 }  // namespace
 
-QString QuickKeyRowText(WorkImage& image, const QByteArray& record) {
+RecordRow QuickKeyRow(WorkImage& image, const QByteArray& record) {
     const QByteArray r = record.leftJustified(kQuickKeySize, '\0');
     const char* p = r.constData();
-    QString text = QStringLiteral("Kasjer %1, F%2:").arg(uint8_t(p[quickkey::kCashier])).arg(uint8_t(p[quickkey::kKey]));
+    const QString cashier = QString::number(uint8_t(p[quickkey::kCashier]));
+    const QString key = QStringLiteral("F%1").arg(uint8_t(p[quickkey::kKey]));
+    QString text = QStringLiteral("Kasjer %1, %2:").arg(cashier, key);
     QStringList items;
     for (int i = 0; i < kQuickKeyItems; ++i) {
         const int goods = Word(p + quickkey::kItems + quickkey::kItemSize * i);
@@ -49,9 +51,9 @@ QString QuickKeyRowText(WorkImage& image, const QByteArray& record) {
         items << item + QStringLiteral(" x ") +
                      FormatQuantity(int32_t(Long(p + quickkey::kItems + quickkey::kItemSize * i + 2)));
     }
-    text += items.isEmpty() ? QStringLiteral(" (pusty)") : QLatin1Char(' ') + items.join(QStringLiteral("; "));
-    if (p[quickkey::kEndsReceipt] == 1) text += QStringLiteral(" [zamyka paragon]");
-    return text;
+    QString goods = items.isEmpty() ? QStringLiteral("(pusty)") : items.join(QStringLiteral("; "));
+    if (p[quickkey::kEndsReceipt] == 1) goods += QStringLiteral(" [zamyka paragon]");
+    return {0, {cashier, key, goods}, {}, text + QLatin1Char(' ') + goods};
 }
 
 const SyncMember& QuickKeyMember() {

@@ -4,6 +4,7 @@
 // sent one key frame each, compared byte for byte.
 #include <QString>
 
+#include "common/recordsmodel.h"
 #include "sync/tablesync.h"
 
 class WorkImage;
@@ -14,5 +15,6 @@ constexpr int QuickKeyNumber(int cashier, int key) { return (cashier - 1) * 10 +
 constexpr int QuickKeyCashier(int n) { return (n - 1) / 10 + 1; }
 constexpr int QuickKeyKey(int n) { return (n - 1) % 10 + 1; }
 // A key's row: "Kasjer 2, F3: 12 COLA x 1,0000; 15 ... [zamyka paragon]" with
-// the goods names from the PC database.
-QString QuickKeyRowText(WorkImage& image, const QByteArray& record);
+// the goods names from the PC database, in cells the cashier, the key and the
+// goods.
+RecordRow QuickKeyRow(WorkImage& image, const QByteArray& record);

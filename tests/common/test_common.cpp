@@ -34,6 +34,7 @@ private slots:
     void polishCounts();
     void recordsList_data();
     void recordsList();
+    void recordTicks();
     void stateFollowed();
 };
 
@@ -216,6 +217,40 @@ void TestCommon::recordsList() {
     }
     QCOMPARE(got, numbers);
     QCOMPARE(shown.RecordRows(), int(numbers.size() - numbers.count(0)));
+}
+
+// Ticks belong to the records: a sort or a finder leaves them with theirs, a
+// tick through the list (as a click on the box) is the record's, a reload
+// clears them, and ticking many is one change.
+void TestCommon::recordTicks() {
+    RecordsModel model({.columns = {"Nr", "Nazwa"},
+                        .load = [] { return QList<RecordRow>{{3, {"3", "Cebula"}}, {1, {"1", "Agrest"}}, {2, {"2", "Burak"}}}; },
+                        .numericColumns = {0},
+                        .ticks = true});
+    QAbstractItemModelTester sound(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.Reload();
+    RecordsFilter shown(model, [](const QStringList& cells, const QString& text) { return cells.value(1).contains(text); });
+    QAbstractItemModelTester soundToo(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.SetTicked(QList<int>{0, 2}, true);
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(!model.flags(model.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
+    shown.sort(1);  // Agrest, Burak, Cebula
+    auto ticks = [&] {
+        QList<int> out;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            if (shown.index(row, 0).data(Qt::CheckStateRole) == Qt::Checked) out << shown.Number(row);
+        return out;
+    };
+    QCOMPARE(ticks(), (QList<int>{2, 3}));
+    QVERIFY(shown.setData(shown.index(0, 0), Qt::Checked, Qt::CheckStateRole));  // Agrest
+    QVERIFY(model.Ticked(1));
+    shown.SetFindText(QStringLiteral("ur"));  // Burak alone
+    QCOMPARE(ticks(), QList<int>{2});
+    shown.SetFindText({});
+    QCOMPARE(ticks(), (QList<int>{1, 2, 3}));
+    model.Reload();
+    QCOMPARE(ticks(), QList<int>{});
 }
 
 // A 2000-record run shows its progress a few dozen times, not per record, and

@@ -10,9 +10,15 @@
 #include "support/testsupport.h"
 
 class QAbstractItemView;
+class TickList;
 
 // What a list shows in a cell, through its model as a screen reader reads it.
 QString Cell(QAbstractItemView* list, int row, int column);
+// A mouse click on a tick list's row (in record order) where it is shown,
+// beside its tick box.
+void ClickRow(TickList* list, int row);
+// A tick list's rows as their one-line texts, in record order.
+QStringList Rows(const TickList* list);
 
 class GuiFixture {
 public:

@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include "common/Checklist.h"
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -54,11 +54,6 @@ QByteArray Key(int c, int k, int g, int quantity, bool ends = false) {
     return r;
 }
 
-QStringList Rows(QListWidget* list) {
-    QStringList out;
-    for (int r = 0; r < list->count(); ++r) out << list->item(r)->text();
-    return out;
-}
 }  // namespace
 
 class TestSynchTabel : public QObject {
@@ -108,9 +103,9 @@ void TestSynchTabel::readAndRows() {
     });
     w->BitBtn6->click();
     QCOMPARE(f.t.prompts.Texts(), QStringList{"Pusta baza."});
-    QCOMPARE(w->CheckListBox2->count(), 0);
+    QCOMPARE(w->CheckListBox2->Count(), 0);
     f.t.prompts.Clear();
-    w->CheckListBox1->item(Rows(w->CheckListBox1).indexOf(row))->setCheckState(Qt::Checked);
+    w->CheckListBox1->SetTicked(Rows(w->CheckListBox1).indexOf(row), true);
     w->BitBtn2->click();  // sends record 3, then reads the table again
     QCOMPARE(Rows(w->CheckListBox2), QStringList{row});
     QVERIFY(!w->isHidden());
@@ -124,8 +119,8 @@ void TestSynchTabel::writeTickedRowsThenReadAgain() {
     const TableDescription& t = w->Table();
     for (int n = 1; n <= 9; ++n) PutPcRecord(f.t.image, t, n);
     w->show();
-    QCOMPARE(w->CheckListBox1->count(), 9);
-    for (int r : {1, 4, 8}) w->CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    QCOMPARE(w->CheckListBox1->Count(), 9);
+    for (int r : {1, 4, 8}) w->CheckListBox1->SetTicked(r, true);
     w->BitBtn2->click();
     const SyncMember& m = SyncMemberOf(table);
     // Counted: the records the register took.
@@ -162,8 +157,7 @@ void TestSynchTabel::copyDeleteAndDetails() {
     QCOMPARE(f.t.prompts.Texts(), QStringList{"Pominięto 1 rekordów spoza zakresu."});
     const int row = Rows(w.CheckListBox2).indexOf(QStringLiteral("7.  Ewa                  "));
     QVERIFY(row >= 0);
-    w.CheckListBox2->setCurrentRow(row);
-    emit w.CheckListBox2->itemClicked(w.CheckListBox2->item(row));
+    ClickRow(w.CheckListBox2, row);
     QCOMPARE(w.DetailValues[0]->text(), QStringLiteral("10,00"));
     QCOMPARE(w.DetailValues[2]->text(), QStringLiteral("5"));
     QCOMPARE(w.Rights[0]->text(), QStringLiteral("TAK"));
@@ -177,7 +171,7 @@ void TestSynchTabel::copyDeleteAndDetails() {
     QCOMPARE(w.Password->text(), QStringLiteral("4321"));
     QCOMPARE(w.Button6->text(), QStringLiteral("Ukryj hasło"));
     // Copied to the PC: the rights come from register bytes 224-230.
-    w.CheckListBox2->item(row)->setCheckState(Qt::Checked);
+    w.CheckListBox2->SetTicked(row, true);
     w.BitBtn4->click();
     const CashierRecord c = CashierRecord::Decode(kCashierTable.Slot(f.t.image, 7));
     QCOMPARE(c.name, QStringLiteral("Ewa"));
@@ -201,7 +195,7 @@ void TestSynchTabel::unpluggedMidWriteToldOnce() {
     TSynchronizacjaBazyKasjerow w(f.t.services);
     for (int n = 2; n <= 6; ++n) PutPcRecord(f.t.image, kCashierTable, n);
     w.show();
-    for (int r = 0; r < w.CheckListBox1->count(); ++r) w.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < w.CheckListBox1->Count(); ++r) w.CheckListBox1->SetTicked(r, true);
     bool pulled = false;
     f.t.clock.onSleep = [&](int) {
         if (pulled) return;
@@ -228,18 +222,18 @@ void TestSynchTabel::refusedRecordNamedAndDeletedGone() {
     TSynchronizacjaBazyWalut w(f.t.services);
     for (int n = 2; n <= 4; ++n) PutPcRecord(f.t.image, kCurrencyTable, n);
     w.show();
-    for (int r = 0; r < w.CheckListBox1->count(); ++r) w.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < w.CheckListBox1->Count(); ++r) w.CheckListBox1->SetTicked(r, true);
     h.AddFault(QStringLiteral("W:2:error:19"));
     w.BitBtn2->click();
     QCOMPARE(f.t.prompts.Texts(),
              (QStringList{QStringLiteral(" Zaprogramowano 2 walut. Nie udało się zaprogramować 1 walut."),
                           QStringLiteral("Niezaprogramowane rekordy:\n3.Ś3 - ") + RegisterErrorText(19)}));
-    QCOMPARE(w.CheckListBox2->count(), 2);
+    QCOMPARE(w.CheckListBox2->Count(), 2);
     // Both deleted in the register: gone from its list without "Odśwież".
     f.t.prompts.Clear();
-    for (int r = 0; r < w.CheckListBox2->count(); ++r) w.CheckListBox2->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < w.CheckListBox2->Count(); ++r) w.CheckListBox2->SetTicked(r, true);
     w.BitBtn8->click();
-    QCOMPARE(w.CheckListBox2->count(), 0);
+    QCOMPARE(w.CheckListBox2->Count(), 0);
     h.sim.WithState([](SimState& s) { QVERIFY(!s.currencies.Present(2) && !s.currencies.Present(4)); });
 }
 
@@ -249,7 +243,7 @@ void TestSynchTabel::transferScopeBlocksSecondRun() {
     TSynchronizacjaBazyGrupTowarowych w(f.t.services);
     for (int n = 2; n <= 4; ++n) PutPcRecord(f.t.image, kGroupTable, n);
     w.show();
-    for (int r = 0; r < w.CheckListBox1->count(); ++r) w.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < w.CheckListBox1->Count(); ++r) w.CheckListBox1->SetTicked(r, true);
     bool checked = false;
     f.t.clock.onSleep = [&](int) {
         if (checked) return;
@@ -273,7 +267,7 @@ void TestSynchTabel::transferScopeBlocksSecondRun() {
         w.close();
         QVERIFY(w.isVisible());
         // Unticking now does not change what this run sends.
-        w.CheckListBox1->item(2)->setCheckState(Qt::Unchecked);
+        w.CheckListBox1->SetTicked(2, false);
     };
     w.BitBtn2->click();
     QVERIFY(checked);
@@ -293,7 +287,7 @@ void TestSynchTabel::tickDifferingGroups() {
     TSynchronizacjaBazyGrupTowarowych w(f.t.services);
     for (int n = 2; n <= 4; ++n) PutPcRecord(f.t.image, kGroupTable, n);
     w.show();
-    for (int r = 0; r < w.CheckListBox1->count(); ++r) w.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < w.CheckListBox1->Count(); ++r) w.CheckListBox1->SetTicked(r, true);
     w.BitBtn2->click();
     w.BitBtnRozne->click();
     QCOMPARE(w.TickedNumbers(w.CheckListBox1), QList<int>{});
@@ -318,7 +312,7 @@ void TestSynchTabel::copyAsksBeforeUnsavedWork() {
     for (int n = 2; n <= 5; ++n) PutPcRecord(f.t.image, kGroupTable, n);
     const QByteArray sent = kGroupTable.Slot(f.t.image, 2);
     w.show();
-    for (int r = 0; r < w.CheckListBox1->count(); ++r) w.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < w.CheckListBox1->Count(); ++r) w.CheckListBox1->SetTicked(r, true);
     w.BitBtn2->click();  // the register holds groups 2-5 as the PC has them
     auto put = [&](int n, const char* name) {
         f.t.image.WriteBytesAt(kGroupTable.area.Offset(n), GroupRecord{uint8_t(n), QString::fromUtf8(name)}.Encode());
@@ -335,7 +329,7 @@ void TestSynchTabel::copyAsksBeforeUnsavedWork() {
     w.BitBtn6->click();
     w.BitBtnRozne->click();
     QCOMPARE(w.LabelRozne->text(), QStringLiteral("Różniących się: 2"));
-    for (int r = 0; r < w.CheckListBox2->count(); ++r) w.CheckListBox2->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < w.CheckListBox2->Count(); ++r) w.CheckListBox2->SetTicked(r, true);
     f.t.prompts.Clear();
     f.t.prompts.answers = {PromptAnswer::No};
     w.BitBtn4->click();
@@ -386,8 +380,8 @@ void TestSynchTabel::quickKeysDifferingSentAndCopied() {
     TSynchronizacjaBazyKlawiszySzybkich w(f.t.services);
     w.show();
     QVERIFY(w.BitBtn8->isHidden());  // the register cannot delete a key
-    QCOMPARE(w.CheckListBox1->count(), 100);
-    QCOMPARE(w.CheckListBox1->item(0)->text(), QStringLiteral("Kasjer 1, F1: 1 Ś1 x 2,0000"));
+    QCOMPARE(w.CheckListBox1->Count(), 100);
+    QCOMPARE(w.CheckListBox1->Line(0), QStringLiteral("Kasjer 1, F1: 1 Ś1 x 2,0000"));
     w.BitBtn6->click();
     QCOMPARE(Rows(w.CheckListBox2), (QStringList{"Kasjer 1, F1: 1 Ś1 x 2,0000", "Kasjer 1, F2: 2 x 1,0000 [zamyka paragon]",
                                                  "Kasjer 2, F3: 3 x 1,0000"}));
@@ -402,7 +396,7 @@ void TestSynchTabel::quickKeysDifferingSentAndCopied() {
     QCOMPARE(TSynchronizacjaTabeli::TickedNumbers(w.CheckListBox1), (QList<int>{1, 2, 13}));
     GuiFixture::KeepShot(&w, QStringLiteral("quickkey-sync"));
     // Key 13 (cashier 2, F3) the register holds is kept: only 1 and 2 go.
-    w.CheckListBox1->item(12)->setCheckState(Qt::Unchecked);
+    w.CheckListBox1->SetTicked(12, false);
     w.BitBtn2->click();
     QCOMPARE(f.t.prompts.Texts(), QStringList{QStringLiteral(" Zaprogramowano 2 klawiszy szybkich.")});
     QList<QByteArray> sent;
@@ -420,7 +414,7 @@ void TestSynchTabel::quickKeysDifferingSentAndCopied() {
     QVERIFY(!f.t.app.databaseModified);
     const int row = Rows(w.CheckListBox2).indexOf(QStringLiteral("Kasjer 2, F3: 3 x 1,0000"));
     QVERIFY(row >= 0);
-    w.CheckListBox2->item(row)->setCheckState(Qt::Checked);
+    w.CheckListBox2->SetTicked(row, true);
     w.BitBtn4->click();
     QCOMPARE(f.t.image.ReadBytesAt(layout::QuickKeyOffset(2, 3), layout::kQuickKeySize), Key(2, 3, 3, 1));
     QVERIFY(f.t.app.databaseModified);

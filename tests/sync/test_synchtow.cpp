@@ -2,9 +2,10 @@
 #include <QtTest>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "common/Checklist.h"
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -33,9 +34,9 @@ void PutGoods(WorkImage& image, int n, const QString& barcode = QStringLiteral("
     WriteGoodsRecord(image, g);
 }
 
-QList<bool> Ticks(QListWidget* list) {
+QList<bool> Ticks(const TickList* list) {
     QList<bool> out;
-    for (int i = 0; i < list->count(); ++i) out << (list->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < list->Count(); ++i) out << list->Ticked(i);
     return out;
 }
 
@@ -64,6 +65,7 @@ private slots:
     void readRegisterTable();
     void readEmptyTableAndCancel();
     void sendUsesRowNumbers();
+    void sortedByHeading();
     void sendCancelSetsLastFrameFlag();
     void sendFailures();
     void runsDisableTheWindow();
@@ -119,10 +121,9 @@ void TestSynchtow::findAsYouType() {
     PutGoods(t_->image, 12, QStringLiteral("5902222"));
     PutGoods(t_->image, 120, QStringLiteral("5903333"));
     form_->show();
-    auto shown = [](QListWidget* list) {
+    auto shown = [](const TickList* list) {
         QList<int> out;
-        for (int r = 0; r < list->count(); ++r)
-            if (!list->isRowHidden(r)) out << list->item(r)->data(Qt::UserRole).toInt();
+        for (int r : list->ShownRows()) out << list->Number(r);
         return out;
     };
     form_->EditSzukajPC->setText(QStringLiteral("12"));
@@ -153,15 +154,15 @@ void TestSynchtow::cleanup() {
 
 QList<int> TestSynchtow::TickedPc() const {
     QList<int> out;
-    for (int r = 0; r < form_->CheckListBox1->count(); ++r)
-        if (form_->CheckListBox1->item(r)->checkState() == Qt::Checked) out << r + 1;
+    for (int r = 0; r < form_->CheckListBox1->Count(); ++r)
+        if (form_->CheckListBox1->Ticked(r)) out << r + 1;
     return out;
 }
 
 void TestSynchtow::tickDifferingGoods() {
     for (int n = 1; n <= 5; ++n) PutGoods(t_->image, n);
     Open();
-    for (int r = 0; r < 5; ++r) form_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < 5; ++r) form_->CheckListBox1->SetTicked(r, true);
     form_->BitBtn2->click();  // the register now holds the same five
     h_->sim.WithState([](SimState& s) { s.goods.Slot(3)[53] = 7; });  // sales of goods 3 are no difference
     form_->BitBtn6->click();
@@ -193,7 +194,7 @@ void TestSynchtow::fastSendingFallsBackWhenBusy() {
     Open();
     GuiFixture::Control<QCheckBox>(form_, "CheckBoxSzybkie")->setChecked(true);
     QVERIFY(t_->app.fastSending);
-    for (int r = 0; r < 50; ++r) form_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < 50; ++r) form_->CheckListBox1->SetTicked(r, true);
     t_->clock.pauses.clear();
     const qint64 before = t_->clock.slept;
     form_->BitBtn2->click();
@@ -203,7 +204,7 @@ void TestSynchtow::fastSendingFallsBackWhenBusy() {
     QVERIFY(!t_->clock.pauses.contains(1000));
     // A register that needs time to store each record: after its first busy
     // answer the run goes on with the fixed waits.
-    for (int r = 10; r < 50; ++r) form_->CheckListBox1->item(r)->setCheckState(Qt::Unchecked);
+    for (int r = 10; r < 50; ++r) form_->CheckListBox1->SetTicked(r, false);
     h_->sim.SetStoreTime(30);
     h_->sim.ClearLog();
     t_->prompts.Clear();
@@ -225,7 +226,7 @@ void TestSynchtow::runsDisableTheWindow() {
     for (int n = 1; n <= 3; ++n) PutGoods(t_->image, n);
     h_->sim.WithState([](SimState& s) { s.goods.Set(1, RegisterGoods(1, QStringLiteral("R1"), 'A', 1, "1", 1)); });
     Open();
-    for (int r = 0; r < 3; ++r) form_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < 3; ++r) form_->CheckListBox1->SetTicked(r, true);
     // During each run only its "Anuluj" answers; a second run started from a
     // nested event sends nothing, and closing is refused.
     int checks = 0;
@@ -273,11 +274,10 @@ void TestSynchtow::listRowsAndDetails() {
     });
     Open();
     QCOMPARE(form_->windowTitle(), QStringLiteral("Podgląd bazy towarowej"));
-    QCOMPARE(form_->CheckListBox1->item(0)->text(), QStringLiteral("   7. Towar 7                    7,00 A"));
+    QCOMPARE(form_->CheckListBox1->Line(0), QStringLiteral("   7. Towar 7                    7,00 A"));
     form_->BitBtn6->click();
-    QCOMPARE(form_->CheckListBox2->item(0)->text(), QStringLiteral("12.   Bardzo długa nazwa tow      12,34 B"));
-    form_->CheckListBox2->setCurrentRow(0);
-    emit form_->CheckListBox2->itemClicked(form_->CheckListBox2->item(0));
+    QCOMPARE(form_->CheckListBox2->Line(0), QStringLiteral("12.   Bardzo długa nazwa tow      12,34 B"));
+    ClickRow(form_->CheckListBox2, 0);
     QVERIFY(form_->Image4->isVisibleTo(form_));
     QVERIFY(!form_->Image3->isVisibleTo(form_));
     QCOMPARE(form_->Label13->text(), QStringLiteral("0000000012345"));
@@ -290,16 +290,14 @@ void TestSynchtow::listRowsAndDetails() {
     QCOMPARE(sold->text(QAccessible::Description), QStringLiteral("Ilość sprzedanych sztuk"));
     QCOMPARE(form_->Label15->text(), QStringLiteral("Brak"));
     QCOMPARE(form_->Label16->text(), QStringLiteral("NIE"));
-    form_->CheckListBox2->setCurrentRow(1);
-    emit form_->CheckListBox2->itemClicked(form_->CheckListBox2->item(1));
+    ClickRow(form_->CheckListBox2, 1);
     QCOMPARE(form_->Label18->text(), QStringLiteral("Brak"));  // never sold
-    form_->CheckListBox1->setCurrentRow(0);
-    emit form_->CheckListBox1->itemClicked(form_->CheckListBox1->item(0));
+    ClickRow(form_->CheckListBox1, 0);
     QVERIFY(form_->Image3->isVisibleTo(form_));
     QCOMPARE(form_->Label32->text(), QStringLiteral("Towar 7"));
     QCOMPARE(form_->Label14->text(), QString());
     QCOMPARE(form_->Label18->text(), QString());
-    QVERIFY(form_->CheckListBox2->selectedItems().isEmpty());
+    QVERIFY(form_->CheckListBox2->selectionModel()->selectedRows().isEmpty());
 }
 
 void TestSynchtow::readRegisterTable() {
@@ -308,7 +306,7 @@ void TestSynchtow::readRegisterTable() {
     });
     Open();
     form_->BitBtn6->click();
-    QCOMPARE(form_->CheckListBox2->count(), 3);
+    QCOMPARE(form_->CheckListBox2->Count(), 3);
     QCOMPARE(form_->Label24->text(), QStringLiteral("3"));
     QCOMPARE(form_->Label21->text(), QStringLiteral("3/2000"));
     QCOMPARE(form_->ProgressBar2->value(), 3);
@@ -318,14 +316,14 @@ void TestSynchtow::readRegisterTable() {
     // The mirror survives closing and showing again.
     form_->close();
     form_->show();
-    QCOMPARE(form_->CheckListBox2->count(), 3);
+    QCOMPARE(form_->CheckListBox2->Count(), 3);
 }
 
 void TestSynchtow::readEmptyTableAndCancel() {
     Open();
     form_->BitBtn6->click();
     QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Pusta baza.")});
-    QCOMPARE(form_->CheckListBox2->count(), 0);
+    QCOMPARE(form_->CheckListBox2->Count(), 0);
     QCOMPARE(form_->ProgressBar2->value(), 0);
     // Esc during a read cancels it: the record in hand is kept.
     h_->sim.WithState([](SimState& s) {
@@ -345,14 +343,14 @@ void TestSynchtow::readEmptyTableAndCancel() {
     form_->BitBtn6->click();
     QVERIFY(form_->isVisible());
     // Esc is seen between records: the record read next is answered with 4 and kept.
-    QCOMPARE(form_->CheckListBox2->count(), 3);
+    QCOMPARE(form_->CheckListBox2->Count(), 3);
     QTRY_COMPARE(h_->ControlStatuses(), (QList<int>{0, 0, 4}));
 }
 
 void TestSynchtow::sendUsesRowNumbers() {
     for (int n = 1; n <= 10; ++n) PutGoods(t_->image, n);
     Open();
-    for (int row : {1, 4, 8}) form_->CheckListBox1->item(row)->setCheckState(Qt::Checked);
+    for (int row : {1, 4, 8}) form_->CheckListBox1->SetTicked(row, true);
     form_->BitBtn2->click();
     const QList<QByteArray> frames = RecordFrames(*h_);
     QCOMPARE(frames.size(), 3);
@@ -363,7 +361,7 @@ void TestSynchtow::sendUsesRowNumbers() {
     QCOMPARE(FrameNo(frames[2]), uint16_t(0x8009));
     QCOMPARE(frames[2].mid(7, 2), Hex("09 00"));
     QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral(" Zaprogramowano 3 towarów.")});
-    QCOMPARE(form_->CheckListBox2->count(), 3);  // the mirror took the sent goods
+    QCOMPARE(form_->CheckListBox2->Count(), 3);  // the mirror took the sent goods
     // What the mirror now holds is what the register sends when read again.
     QList<QByteArray> kept;
     for (int n : {2, 5, 9}) kept << form_->mirror.Record(n);
@@ -374,10 +372,36 @@ void TestSynchtow::sendUsesRowNumbers() {
     QVERIFY(t_->clock.pauses.count(1000) == 3);
 }
 
+// A heading click sorts a list; the details follow the row clicked, the ticks
+// stay with their goods and what is sent still goes in PLU order, numbered by
+// the goods' places in the PC list.
+void TestSynchtow::sortedByHeading() {
+    for (int n = 1; n <= 10; ++n) PutGoods(t_->image, n);
+    Open();
+    TickList* list = form_->CheckListBox1;
+    QHeaderView* heading = list->horizontalHeader();
+    const QPoint price(heading->sectionViewportPosition(2) + 5, heading->height() / 2);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, price);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, price);  // the other way
+    QCOMPARE(Cell(list, 0, 1), QStringLiteral("Towar 10"));
+    QCOMPARE(Cell(list, 9, 1), QStringLiteral("Towar 1"));
+    QCOMPARE(Cell(list, 0, 2), QStringLiteral("10,00"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+    QCOMPARE(form_->Label32->text(), QStringLiteral("Towar 9"));
+    for (int shown : {0, 1}) list->model()->setData(list->model()->index(shown, 0), Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(TSynchronizacjaTabeli::TickedNumbers(list), (QList<int>{9, 10}));
+    form_->BitBtn2->click();
+    const QList<QByteArray> frames = RecordFrames(*h_);
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(FrameNo(frames[0]), uint16_t(9));
+    QCOMPARE(FrameNo(frames[1]), uint16_t(0x800A));
+    QCOMPARE(frames[1].mid(7, 2), Hex("0A 00"));
+}
+
 void TestSynchtow::sendCancelSetsLastFrameFlag() {
     for (int n = 1; n <= 6; ++n) PutGoods(t_->image, n);
     Open();
-    for (int row = 0; row < 6; ++row) form_->CheckListBox1->item(row)->setCheckState(Qt::Checked);
+    for (int row = 0; row < 6; ++row) form_->CheckListBox1->SetTicked(row, true);
     int sends = 0;
     t_->clock.onSleep = [&](int ms) {
         if (ms == 1000 && ++sends == 2) form_->Button2->click();  // "Anuluj" during the second goods
@@ -396,7 +420,7 @@ void TestSynchtow::sendFailures() {
     for (int n = 1; n <= 3; ++n) PutGoods(t_->image, n);
     Open();
     h_->AddFault(QStringLiteral("T:2:error:5"));
-    for (int row = 0; row < 3; ++row) form_->CheckListBox1->item(row)->setCheckState(Qt::Checked);
+    for (int row = 0; row < 3; ++row) form_->CheckListBox1->SetTicked(row, true);
     form_->BitBtn2->click();
     QCOMPARE(t_->prompts.Texts(),
              (QStringList{QStringLiteral(" Zaprogramowano 2 towarów. Nie udało się zaprogramować 1 towarów."),
@@ -411,7 +435,7 @@ void TestSynchtow::sendFailures() {
     form_->BitBtn2->click();
     QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Wystąpił błąd transmisji. Zaprogramowano 0 towarów.")});
     QCOMPARE(h_->Received('T').last().size(), 11);  // the read request
-    QCOMPARE(form_->CheckListBox2->count(), 2);  // goods 2 was refused above
+    QCOMPARE(form_->CheckListBox2->Count(), 2);  // goods 2 was refused above
     t_->prompts.Clear();
     h_->AddFault(QStringLiteral("T:1:noreply"));
     t_->clock.timeoutDivisor = 10;
@@ -428,7 +452,7 @@ void TestSynchtow::sendFailures() {
     t_->clock.onSleep = [&](int) {
         if (unticked) return;
         unticked = true;
-        form_->CheckListBox1->item(2)->setCheckState(Qt::Unchecked);
+        form_->CheckListBox1->SetTicked(2, false);
     };
     form_->BitBtn2->click();
     t_->clock.onSleep = nullptr;
@@ -448,14 +472,14 @@ void TestSynchtow::copyToPc() {
     });
     Open();
     form_->BitBtn6->click();
-    form_->CheckListBox2->item(0)->setCheckState(Qt::Checked);
+    form_->CheckListBox2->SetTicked(0, true);
     form_->BitBtn4->click();
     const QByteArray rec = t_->image.ReadBytesAt(kGoods.Offset(40), 68);
     QCOMPARE(rec.mid(49, 13), QByteArray("0059001230456"));
     QCOMPARE(ReadGoodsRecord(t_->image, 40).name, QStringLiteral("Z kasy"));
     QCOMPARE(rec.at(67), '\3');
     QCOMPARE(t_->image.ReadWordAt(kGoods.Offset(41)), 0);
-    QCOMPARE(form_->CheckListBox1->count(), 1);
+    QCOMPARE(form_->CheckListBox1->Count(), 1);
     QVERIFY(t_->app.databaseModified);  // copied goods are a change to save
     QVERIFY(t_->prompts.shown.isEmpty());
 }
@@ -466,9 +490,9 @@ void TestSynchtow::deleteOnPcAndInRegister() {
         for (int n = 1; n <= 4; ++n) s.goods.Set(n, RegisterGoods(n, QStringLiteral("R%1").arg(n), 'A', 1, "1", 1));
     });
     Open();
-    form_->CheckListBox1->setCurrentRow(1);
-    form_->CheckListBox1->item(1)->setCheckState(Qt::Checked);
-    form_->CheckListBox1->item(3)->setCheckState(Qt::Checked);
+    form_->CheckListBox1->SetCurrentRow(1);
+    form_->CheckListBox1->SetTicked(1, true);
+    form_->CheckListBox1->SetTicked(3, true);
     t_->prompts.answers = {PromptAnswer::No};
     form_->BitBtn5->click();  // asked first; "Nie" deletes nothing
     QCOMPARE(t_->prompts.Texts(), QStringList{QStringLiteral("Usunąć z bazy PC zaznaczone towary (2)?")});
@@ -476,18 +500,18 @@ void TestSynchtow::deleteOnPcAndInRegister() {
     form_->BitBtn5->click();
     QCOMPARE(OccupiedGoods(t_->image), (QList<int>{1, 3}));
     QVERIFY(t_->app.databaseModified);
-    QCOMPARE(form_->CheckListBox1->count(), 2);
-    QCOMPARE(form_->CheckListBox1->currentRow(), 1);
+    QCOMPARE(form_->CheckListBox1->Count(), 2);
+    QCOMPARE(form_->CheckListBox1->CurrentRow(), 1);
     QCOMPARE(form_->Label4->text(), QStringLiteral("2/2000"));
     // In the register: frame numbers count ticked rows.
     form_->BitBtn6->click();
-    for (int row : {0, 2, 3}) form_->CheckListBox2->item(row)->setCheckState(Qt::Checked);
+    for (int row : {0, 2, 3}) form_->CheckListBox2->SetTicked(row, true);
     form_->BitBtn8->click();
     QList<uint16_t> numbers;
     for (const QByteArray& f : h_->Received('0')) numbers << FrameNo(f);
     QCOMPARE(numbers, (QList<uint16_t>{1, 2, 0x8003}));
     QCOMPARE(h_->Received('0')[0], RegisterFrame(54, 1, '0', Hex("01 00") + QByteArray("R1") + QByteArray(41, '\0')));
-    QCOMPARE(form_->CheckListBox2->count(), 1);
+    QCOMPARE(form_->CheckListBox2->Count(), 1);
     QCOMPARE(form_->Label49->text(), QStringLiteral("3/3"));
     h_->sim.WithState([](SimState& s) { QCOMPARE(s.goods.Used(), 1); });
     // A refusal is shown and ends the run.
@@ -496,13 +520,13 @@ void TestSynchtow::deleteOnPcAndInRegister() {
         s.goods.Set(4, RegisterGoods(4, QStringLiteral("R4"), 'A', 1, "1", 1));
     });
     form_->BitBtn6->click();
-    for (int row = 0; row < 3; ++row) form_->CheckListBox2->item(row)->setCheckState(Qt::Checked);
+    for (int row = 0; row < 3; ++row) form_->CheckListBox2->SetTicked(row, true);
     t_->prompts.Clear();
     form_->BitBtn8->click();
     QCOMPARE(t_->prompts.Texts(),
              (QStringList{QStringLiteral("Usunąć z kasy zaznaczone rekordy (3)? Tego nie można cofnąć."),
                           RefusalText(91)}));
-    QCOMPARE(form_->CheckListBox2->count(), 2);  // goods 2 went, 3 stayed, 4 was not tried
+    QCOMPARE(form_->CheckListBox2->Count(), 2);  // goods 2 went, 3 stayed, 4 was not tried
     // "Nie" deletes nothing in the register.
     t_->prompts.Clear();
     t_->prompts.answers = {PromptAnswer::No};
