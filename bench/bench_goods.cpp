@@ -21,7 +21,7 @@
 #include "link/registerlink.h"
 #include "reports/Sciaganiesprzedazy.h"
 #include "simstate.h"
-#include "common/Checklist.h"
+#include "common/Recordsview.h"
 #include "sync/Synchtow.h"
 
 int main(int argc, char** argv) {

@@ -11,6 +11,7 @@
 #include "image/imagestore.h"
 #include "image/layout.h"
 #include "image/workimage.h"
+#include "goods/goodstable.h"
 #include "sync/goodsmirror.h"
 
 using namespace layout;
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(std::memcmp(after.constData(), before.constData(), size_t(first)) == 0);
     Require(std::memcmp(after.constData() + end, before.constData() + end, size_t(after.size() - end)) == 0);
     if (valid) {
-        Require(PcGoodsRow(s->image, number).number == number);
+        Require(GoodsRows(s->image).value(0).number == number);
         s->image.WriteBytesAt(first, before.mid(first, kGoods.recordSize));  // as it was for the next input
     }
     return 0;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SalesTable table;
     for (int at = 0; at + sales::kRecordSize <= bytes.size(); at += sales::kRecordSize) {
         const QByteArray record = bytes.mid(at, sales::kRecordSize);
-        Require(SalesListRow(record).size() >= 48 + 3 + 12 + 1 + 10);
+        Require(SalesRow(record).line.size() >= 48 + 3 + 12 + 1 + 10);
         table.Store(record);
     }
     const QByteArray csv = SalesCsv(table);

@@ -131,20 +131,24 @@ QStringList CashierEntries(WorkImage& image) {
     return Entries(image, kCashiers, cashier::kName, cashier::kNameWidth, QStringLiteral(" ")).mid(0, 10);
 }
 
-QList<GoodsChoice> GoodsChoiceLines(WorkImage& image) {
-    QList<GoodsChoice> lines;
+QList<RecordRow> GoodsRows(WorkImage& image) {
+    QList<RecordRow> rows;
     // One read of the whole table, not one per record.
     const QByteArray table = image.ReadBytesAt(kGoods.First(), kGoods.recordSize * kGoods.count);
     for (int n = 1; n * kGoods.recordSize <= table.size(); ++n) {
         const char* p = table.constData() + (n - 1) * kGoods.recordSize;
         if (Word(p + goods::kNumber) == 0) continue;
-        const QString name = FromCp1250Field(p + goods::kName, goods::kNameWidth);
-        lines << GoodsChoice{n, (QString::number(n) + QStringLiteral(". ")).rightJustified(6) +
-                                    name.leftJustified(20, QLatin1Char(' '), true) + QLatin1Char(' ') +
-                                    FormatHundredths(int32_t(Long(p + goods::kPrice))).rightJustified(10) +
-                                    QLatin1Char(' ') + QLatin1Char(p[goods::kVat])};
+        const QString number = QString::number(n), name = FromCp1250Field(p + goods::kName, goods::kNameWidth),
+                      price = FormatHundredths(int32_t(Long(p + goods::kPrice))),
+                      vat = QString(QLatin1Char(p[goods::kVat])),
+                      barcode = QString::fromLatin1(p + goods::kBarcode, qstrnlen(p + goods::kBarcode, goods::kBarcodeWidth));
+        rows << RecordRow{n,
+                          {number, name.trimmed(), price, vat, barcode},
+                          {},
+                          (number + QStringLiteral(". ")).rightJustified(6) + name.leftJustified(20, QLatin1Char(' '), true) +
+                              QLatin1Char(' ') + price.rightJustified(10) + QLatin1Char(' ') + vat};
     }
-    return lines;
+    return rows;
 }
 
 bool GoodsRowMatches(const QStringList& row, const QString& text) {

@@ -42,11 +42,8 @@ RecordsModel::Description GoodsPickList(WorkImage& image);
 // barcode holds it (any case). An empty text keeps every row.
 bool GoodsRowMatches(const QStringList& row, const QString& text);
 
-// The goods lists of the barcode sheet and the quick-key board, one line per
-// goods in slot order: "   7. " + name cut or filled to 20 + " " + price right
-// in 10 + " " + VAT letter, with the goods number it stands for.
-struct GoodsChoice {
-    int number;
-    QString line;
-};
-QList<GoodsChoice> GoodsChoiceLines(WorkImage& image);
+// The PC goods as the lists that choose among them show them (the barcode
+// sheet, the quick-key board, the goods synchronization), in slot order: cells
+// number, name, price, VAT letter and barcode; the line "   7. " + name cut or
+// filled to 20 + " " + price right in 10 + " " + VAT letter.
+QList<RecordRow> GoodsRows(WorkImage& image);

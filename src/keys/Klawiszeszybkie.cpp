@@ -210,7 +210,7 @@ int TProgramowanieKlawiszySzybkich2::Cashier() const { return qMax(ComboBox1->cu
 void TProgramowanieKlawiszySzybkich2::FormShow() {
     ListBox1->setUpdatesEnabled(false);
     ListBox1->clear();
-    for (const GoodsChoice& g : GoodsChoiceLines(s_.image))
+    for (const RecordRow& g : GoodsRows(s_.image))
         (new QListWidgetItem(g.line, ListBox1))->setData(Qt::UserRole, g.number);
     ListBox1->setUpdatesEnabled(true);
     ComboBox1->blockSignals(true);

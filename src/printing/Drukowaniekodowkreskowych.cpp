@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -17,7 +16,7 @@
 #include "image/workimage.h"
 #include "printing/Printer.h"
 #include "printing/barcodesheet.h"
-#include "common/Checklist.h"
+#include "common/Recordsview.h"
 
 using namespace layout;
 
@@ -29,12 +28,13 @@ TDrukowanieKodowKreskowych::TDrukowanieKodowKreskowych(Services& services, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(HeadingLabel(QStringLiteral("Drukowanie tablicy kodów kreskowych")));
     outer->addWidget(new QLabel(QStringLiteral("Zaznacz towary, dla których chcesz \nwydrukować kody kreskowe"), this));
-    CheckListBox1 = CheckList(this, "CheckListBox1", QStringLiteral("Towary"));
-    auto* heading = new QLabel(QStringLiteral("%1%2%3").arg(QStringLiteral("Numer"), -6).arg(QStringLiteral("Nazwa"), -22).arg(QStringLiteral("Cena"), 9), this);
-    heading->setFont(CheckListBox1->font());
-    heading->setContentsMargins(28, 0, 0, 0);
-    heading->setBuddy(CheckListBox1);
-    outer->addWidget(heading);
+    // Found by the barcode too, though it is shown under the list, not in it.
+    CheckListBox1 = new RecordsList(this, "CheckListBox1", QStringLiteral("Towary"),
+                                 {{QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Cena"),
+                                   QStringLiteral("PTU"), QStringLiteral("Kod")},
+                                  {0, 2},
+                                  {4},
+                                  {4, 30, 9, 3, 13}});
     outer->addWidget(CheckListBox1, 1);
     Label6 = Named(new QLabel(this), "Label6");
     outer->addWidget(Label6);
@@ -65,16 +65,14 @@ TDrukowanieKodowKreskowych::TDrukowanieKodowKreskowych(Services& services, QWidg
         rowHeight = mm + 15;
         Label3->setText(QString::number(mm) + QStringLiteral(" mm"));
     });
-    connect(CheckListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    connect(CheckListBox1, &RecordsList::RowClicked, this, [this](int row) {
         Label6->setText(QStringLiteral("Kod towaru: ") +
-                        QString::fromLatin1(GoodsBarcode(s_.image, item->data(Qt::UserRole).toInt())));
-    });
-    connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                        QString::fromLatin1(GoodsBarcode(s_.image, CheckListBox1->Number(row))));
     });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < CheckListBox1->count(); ++i)
-            CheckListBox1->item(i)->setCheckState(tickAll_ ? Qt::Checked : Qt::Unchecked);
+        QList<int> all;
+        for (int i = 0; i < CheckListBox1->Count(); ++i) all << i;
+        CheckListBox1->SetTicked(all, tickAll_);
         tickAll_ = !tickAll_;
     });
     connect(BitBtn1, &QPushButton::clicked, this, &TDrukowanieKodowKreskowych::BitBtn1Click);
@@ -82,10 +80,7 @@ TDrukowanieKodowKreskowych::TDrukowanieKodowKreskowych(Services& services, QWidg
 }
 
 void TDrukowanieKodowKreskowych::FormShow() {
-    CheckListBox1->setUpdatesEnabled(false);
-    CheckListBox1->clear();
-    for (const GoodsChoice& g : GoodsChoiceLines(s_.image)) AddChecked(CheckListBox1, g.line, g.number);
-    CheckListBox1->setUpdatesEnabled(true);
+    CheckListBox1->SetRows(GoodsRows(s_.image));
     Label6->clear();
     tickAll_ = true;
     TrackBar1->setValue(20);
@@ -96,9 +91,9 @@ void TDrukowanieKodowKreskowych::FormShow() {
 
 void TDrukowanieKodowKreskowych::BitBtn1Click() {
     QList<BarcodeItem> items;
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-        if (CheckListBox1->item(i)->checkState() != Qt::Checked) continue;
-        const int n = RowRecord(CheckListBox1, i);
+    for (int i = 0; i < CheckListBox1->Count(); ++i) {
+        if (!CheckListBox1->Ticked(i)) continue;
+        const int n = CheckListBox1->Number(i);
         items << BarcodeItem{GoodsBarcode(s_.image, n), GoodsName(s_.image, n)};
     }
     if (items.isEmpty()) {

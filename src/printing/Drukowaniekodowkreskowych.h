@@ -3,7 +3,7 @@
 #include "common/Form.h"
 
 class QLabel;
-class QListWidget;
+class RecordsList;
 class QPushButton;
 class QSlider;
 
@@ -12,7 +12,7 @@ class TDrukowanieKodowKreskowych : public TForm {
 public:
     explicit TDrukowanieKodowKreskowych(Services& services, QWidget* parent = nullptr);
 
-    QListWidget* CheckListBox1;
+    RecordsList* CheckListBox1;
     QLabel* Label6;        // "Kod towaru: ..."
     QSlider* TrackBar1;    // bar height, 5-70 mm
     QLabel* Label3;        // "20 mm"

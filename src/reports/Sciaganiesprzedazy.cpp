@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,27 +18,19 @@
 #include "link/frames.h"
 #include "link/registererrors.h"
 #include "link/registerlink.h"
-#include "common/Checklist.h"
+#include "common/Recordsview.h"
 
 TSciaganieSprzedazy::TSciaganieSprzedazy(Services& services, QWidget* parent) : TForm(services, parent) {
     setObjectName(QStringLiteral("TSciaganieSprzedazy"));
     setWindowTitle(QStringLiteral("Ściąganie sprzedaży"));
     resize(760, 560);
     auto* outer = new QVBoxLayout(this);
-    ListBox1 = CheckList(this, "ListBox1", QStringLiteral("Sprzedaż"));
-    // The headings stand over the list's fixed columns.
-    auto* heading = new QLabel(
-        QStringLiteral("%1%2%3%4%5")
-            .arg(QStringLiteral("Numer"), -6)
-            .arg(QStringLiteral("Nazwa"), -43)
-            .arg(QStringLiteral("PTU"), -3)
-            .arg(QStringLiteral("Ilość"), 12)
-            .arg(QStringLiteral("Wartość"), 11),
-        this);
-    heading->setFont(ListBox1->font());
-    heading->setContentsMargins(4, 0, 0, 0);
-    heading->setBuddy(ListBox1);
-    outer->addWidget(heading);
+    ListBox1 = new RecordsList(this, "ListBox1", QStringLiteral("Sprzedaż"),
+                               {.headings = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("PTU"),
+                                             QStringLiteral("Ilość"), QStringLiteral("Wartość")},
+                                .numeric = {0, 3, 4},
+                                .chars = {4, 40, 3, 11, 10},
+                                .ticks = false});
     outer->addWidget(ListBox1, 1);
     Label28 = Named(new QLabel(this), "Label28");
     Label28->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -97,12 +88,9 @@ bool TSciaganieSprzedazy::FormKeyDown(int key) {
 }
 
 void TSciaganieSprzedazy::RebuildList() {
-    QStringList rows;
-    for (int n : table.Occupied()) rows << SalesListRow(table.Record(n));
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    ListBox1->addItems(rows);
-    ListBox1->setUpdatesEnabled(true);
+    QList<RecordRow> rows;
+    for (int n : table.Occupied()) rows << SalesRow(table.Record(n));
+    ListBox1->SetRows(std::move(rows));
 }
 
 void TSciaganieSprzedazy::TellKept() {

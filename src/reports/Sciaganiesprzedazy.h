@@ -8,7 +8,7 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QListWidget;
+class RecordsList;
 class QPushButton;
 
 class TSciaganieSprzedazy : public TForm {
@@ -21,7 +21,7 @@ public:
     QPushButton* BitBtn2;  // clear the register's sales
     QPushButton* BitBtn4;  // export to CSV
     QPushButton* BitBtn3;  // close
-    QListWidget* ListBox1;
+    RecordsList* ListBox1;
     QLabel* Label28;       // where the download shown is kept
     QFrame* Panel3;
     QLabel* Label27;

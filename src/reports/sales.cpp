@@ -20,14 +20,17 @@ QByteArray Printable(QByteArray bytes) {
 }
 }  // namespace
 
-QString SalesListRow(const QByteArray& record) {
+RecordRow SalesRow(const QByteArray& record) {
     const char* p = record.constData();
-    const QString number = (QString::number(Word(p)) + QStringLiteral(". ")).rightJustified(6);
-    QString row = number + FromCp1250(NameBytes(record));
-    row = row.leftJustified(48);
-    return row + QLatin1Char(' ') + QLatin1Char(p[sales::kVat]) + QLatin1Char(' ') +
-           FormatQuantity(int32_t(Long(p + sales::kQuantity))).rightJustified(12) + QLatin1Char(' ') +
-           FormatHundredths(int32_t(Long(p + sales::kValue))).rightJustified(10);
+    const int n = Word(p);
+    const QString number = QString::number(n), name = FromCp1250(NameBytes(record)),
+                  vat = QString(QLatin1Char(p[sales::kVat])),
+                  quantity = FormatQuantity(int32_t(Long(p + sales::kQuantity))),
+                  value = FormatHundredths(int32_t(Long(p + sales::kValue)));
+    const QString line = ((number + QStringLiteral(". ")).rightJustified(6) + name).leftJustified(48) +
+                         QLatin1Char(' ') + vat + QLatin1Char(' ') + quantity.rightJustified(12) + QLatin1Char(' ') +
+                         value.rightJustified(10);
+    return {n, {number, name.trimmed(), vat, quantity, value}, {}, line};
 }
 
 QByteArray SalesCsv(const SalesTable& table) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "common/recordsmodel.h"
 #include "sync/tablesync.h"
 
 class RegisterLink;
@@ -20,8 +21,9 @@ public:
     SalesTable() : RegisterTableMirror(2000, sales::kRecordSize, 2) {}
 };
 
-// "  12. Name...                                    A       2,5000      19,99"
-QString SalesListRow(const QByteArray& record);
+// A sales record's row: cells number, name, VAT letter, quantity and value; the
+// line "  12. Name...                                    A       2,5000      19,99".
+RecordRow SalesRow(const QByteArray& record);
 // The heading "Numer;Nazwa;PTU;Ilość;Wartość;" and one line per present slot,
 // LF line ends, names in Windows-1250 as the register keeps them.
 QByteArray SalesCsv(const SalesTable& table);

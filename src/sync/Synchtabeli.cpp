@@ -1,6 +1,6 @@
 #include "sync/Synchtabeli.h"
 
-#include "common/Checklist.h"
+#include "common/Recordsview.h"
 #include "common/Fastsending.h"
 
 #include <QApplication>
@@ -64,9 +64,9 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
     outer->addLayout(columns, 1);
 
     auto* left = new QVBoxLayout;
-    const TickList::Columns listColumns{d.columns, d.numericColumns, d.hiddenColumns,
+    const RecordsList::Columns listColumns{d.columns, d.numericColumns, d.hiddenColumns,
                                     d.columnChars.isEmpty() ? QList<int>{3, d.nameWidth} : d.columnChars};
-    CheckListBox1 = new TickList(this, "CheckListBox1", d.pcCaption, listColumns);
+    CheckListBox1 = new RecordsList(this, "CheckListBox1", d.pcCaption, listColumns);
     // The lists are what the window is for: a dozen rows at least.
     const QFontMetrics listFont(CheckListBox1->font());
     CheckListBox1->setMinimumHeight((listFont.lineSpacing() + 8) * 12);
@@ -92,7 +92,7 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
 
     auto* right = new QVBoxLayout;
     registerSide_ = right;
-    CheckListBox2 = new TickList(this, "CheckListBox2", d.registerCaption, listColumns);
+    CheckListBox2 = new RecordsList(this, "CheckListBox2", d.registerCaption, listColumns);
     CheckListBox2->setMinimumSize(CheckListBox1->minimumSize());
     Label2 = Named(new QLabel(d.registerCaption, this), "Label2");
     Label2->setBuddy(CheckListBox2);
@@ -153,8 +153,8 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
         e->setAccessibleName(e == EditSzukajPC ? QStringLiteral("Szukaj w bazie PC") : QStringLiteral("Szukaj w bazie kasy"));
         e->setClearButtonEnabled(true);
     }
-    connect(EditSzukajPC, &QLineEdit::textChanged, CheckListBox1, &TickList::SetFindText);
-    connect(EditSzukajKasa, &QLineEdit::textChanged, CheckListBox2, &TickList::SetFindText);
+    connect(EditSzukajPC, &QLineEdit::textChanged, CheckListBox1, &RecordsList::SetFindText);
+    connect(EditSzukajKasa, &QLineEdit::textChanged, CheckListBox2, &RecordsList::SetFindText);
     connect(BitBtn6, &QPushButton::clicked, this, &TSynchronizacjaTabeli::BitBtn6Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TSynchronizacjaTabeli::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TSynchronizacjaTabeli::BitBtn4Click);
@@ -164,8 +164,8 @@ TSynchronizacjaTabeli::TSynchronizacjaTabeli(Services& services, const SyncWindo
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ToggleAll(CheckListBox2, tickAllRegister_); });
     connect(BitBtnAnuluj, &QPushButton::clicked, this, [this] { s_.link.RequestCancel(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { confirmFlag = on ? 1 : 0; });
-    for (TickList* list : {CheckListBox1, CheckListBox2})
-        connect(list, &TickList::RowClicked, this, [this, list](int row) { RowClicked(list, row); });
+    for (RecordsList* list : {CheckListBox1, CheckListBox2})
+        connect(list, &RecordsList::RowClicked, this, [this, list](int row) { RowClicked(list, row); });
 }
 
 void TSynchronizacjaTabeli::FormShow() {
@@ -198,13 +198,17 @@ RecordRow TSynchronizacjaTabeli::PcRow(int n) { return Row(PcRecord(s_.image, d_
 
 RecordRow TSynchronizacjaTabeli::RegisterRow(const QByteArray& record) { return Row(record, true); }
 
-void TSynchronizacjaTabeli::RebuildPcList() {
+QList<RecordRow> TSynchronizacjaTabeli::PcRows() {
     QList<RecordRow> rows;
     for (int n : d_.member.pcNumbers(s_.image)) {
         rows << PcRow(n);
         rows.back().number = n;  // the slot, whatever the record says
     }
-    CheckListBox1->SetRows(std::move(rows));
+    return rows;
+}
+
+void TSynchronizacjaTabeli::RebuildPcList() {
+    CheckListBox1->SetRows(PcRows());
     ListsChanged();
 }
 
@@ -218,7 +222,7 @@ void TSynchronizacjaTabeli::RebuildRegisterList() {
     ListsChanged();
 }
 
-QList<TickedRow> TSynchronizacjaTabeli::TickedRows(const TickList* list) {
+QList<TickedRow> TSynchronizacjaTabeli::TickedRows(const RecordsList* list) {
     QList<TickedRow> out;
     for (int r = 0; r < list->Count(); ++r)
         if (list->Ticked(r))
@@ -226,13 +230,13 @@ QList<TickedRow> TSynchronizacjaTabeli::TickedRows(const TickList* list) {
     return out;
 }
 
-QList<int> TSynchronizacjaTabeli::TickedNumbers(const TickList* list) {
+QList<int> TSynchronizacjaTabeli::TickedNumbers(const RecordsList* list) {
     QList<int> out;
     for (const TickedRow& t : TickedRows(list)) out << t.number;
     return out;
 }
 
-void TSynchronizacjaTabeli::ToggleAll(TickList* list, bool& state) {
+void TSynchronizacjaTabeli::ToggleAll(RecordsList* list, bool& state) {
     // Only the rows the finder shows.
     list->SetTicked(list->ShownRows(), state);
     state = !state;
@@ -242,7 +246,7 @@ void TSynchronizacjaTabeli::ClearDetails() {
     for (QLabel* l : DetailValues) l->clear();
 }
 
-void TSynchronizacjaTabeli::RowClicked(TickList* list, int row) {
+void TSynchronizacjaTabeli::RowClicked(RecordsList* list, int row) {
     if (row < 0 || row >= list->Count()) return;
     const int n = list->Number(row);
     ClearDetails();

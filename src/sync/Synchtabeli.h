@@ -22,7 +22,7 @@ class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TickList;
+class RecordsList;
 
 // A register counter shown in the details of a register row.
 struct DetailField {
@@ -62,8 +62,8 @@ public:
 
     QLabel* Label1;               // over the PC list
     QLabel* Label2;               // over the register list
-    TickList* CheckListBox1;      // PC
-    TickList* CheckListBox2;      // register
+    RecordsList* CheckListBox1;      // PC
+    RecordsList* CheckListBox2;      // register
     QPushButton* BitBtn6;         // read
     QPushButton* BitBtn2;         // send ticked PC records
     QPushButton* BitBtn4;         // copy ticked register records to the PC
@@ -91,9 +91,9 @@ public:
     void RebuildPcList();
     void RebuildRegisterList();
     // Record numbers of the ticked rows, in record order.
-    static QList<int> TickedNumbers(const TickList* list);
+    static QList<int> TickedNumbers(const RecordsList* list);
     // The ticked rows: their place in record order and their record numbers.
-    static QList<TickedRow> TickedRows(const TickList* list);
+    static QList<TickedRow> TickedRows(const RecordsList* list);
     const TableDescription& Table() const { return *d_.member.table; }
 
 protected:
@@ -101,6 +101,8 @@ protected:
     bool FormKeyDown(int key) override;
     // The rows of both lists: by default the number, the name and RowTail.
     virtual RecordRow PcRow(int n);
+    // The PC list's rows: by default PcRow of each record the member lists.
+    virtual QList<RecordRow> PcRows();
     virtual RecordRow RegisterRow(const QByteArray& record);
     // What a row shows after its number and name: its cells, and the same as
     // the end of the row's one-line text.
@@ -144,8 +146,8 @@ protected:
 
 private:
     RecordRow Row(const QByteArray& record, bool registerSide);
-    void RowClicked(TickList* list, int row);
-    void ToggleAll(TickList* list, bool& state);
+    void RowClicked(RecordsList* list, int row);
+    void ToggleAll(RecordsList* list, bool& state);
     QFormLayout* details_;
     QFormLayout* sideDetails_;
     QGridLayout* pcButtons_;

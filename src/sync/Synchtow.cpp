@@ -1,6 +1,6 @@
 #include "sync/Synchtow.h"
 
-#include "common/Checklist.h"
+#include "common/Recordsview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,7 +86,7 @@ TSynchronizacjaBazyTowarowej::TSynchronizacjaBazyTowarowej(Services& services, T
                                                            QWidget* parent)
     : TSynchronizacjaTabeli(services, Description(), parent), editDialog_(editDialog) {
     // The window has its fixed size; the lists take what the tools leave them.
-    for (TickList* list : {CheckListBox1, CheckListBox2}) list->setMinimumSize(0, 0);
+    for (RecordsList* list : {CheckListBox1, CheckListBox2}) list->setMinimumSize(0, 0);
     setFixedSize(1012, 588);
 
     // The PC side's own tools, in a grid with the family's buttons.
@@ -256,7 +256,7 @@ TSynchronizacjaTabeli::RunPanel TSynchronizacjaBazyTowarowej::PanelFor(Run run) 
     return TSynchronizacjaTabeli::PanelFor(run);
 }
 
-RecordRow TSynchronizacjaBazyTowarowej::PcRow(int n) { return PcGoodsRow(s_.image, n); }
+QList<RecordRow> TSynchronizacjaBazyTowarowej::PcRows() { return GoodsRows(s_.image); }
 
 RecordRow TSynchronizacjaBazyTowarowej::RegisterRow(const QByteArray& record) { return RegisterGoodsRow(record); }
 

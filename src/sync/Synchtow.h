@@ -80,7 +80,7 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    RecordRow PcRow(int n) override;
+    QList<RecordRow> PcRows() override;
     RecordRow RegisterRow(const QByteArray& record) override;
     RunPanel PanelFor(Run run) override;
     void ListsChanged() override;

@@ -59,16 +59,6 @@ void RegisterGoodsMirror::UpdateFromPc(int n, const QByteArray& pc) {
     std::memcpy(slot + reggoods::kBarcode, pc.constData() + goods::kBarcode, 17);      // 49-65 -> 57-73
 }
 
-RecordRow PcGoodsRow(WorkImage& image, int n) {
-    const GoodsFields g = ReadGoodsRecord(image, n);
-    const QString number = QString::number(n), price = FormatHundredths(g.price), vat = QString(QLatin1Char(g.vat));
-    return {n,
-            {number, g.name.trimmed(), price, vat, g.barcode},
-            {},
-            PadLeft(number + QStringLiteral(". "), 6) + FitRight(g.name, 20) + QLatin1Char(' ') + PadLeft(price, 10) +
-                QLatin1Char(' ') + vat};
-}
-
 RecordRow RegisterGoodsRow(const QByteArray& r) {
     const char* p = r.constData();
     const int n = Word(p);

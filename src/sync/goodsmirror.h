@@ -33,9 +33,8 @@ QByteArray RegisterGoodsFromPc(const QByteArray& pc, const QByteArray& previous)
 // and last sale never count).
 QList<int> DifferingGoods(WorkImage& image, const RegisterGoodsMirror& mirror);
 
-// List rows of both sides (number, name, price, VAT letter and the barcode they
-// are found by) and the print line.
-RecordRow PcGoodsRow(WorkImage& image, int n);
+// The register side's list rows (number, name, price, VAT letter and the
+// barcode they are found by; the PC side's are GoodsRows) and the print line.
 RecordRow RegisterGoodsRow(const QByteArray& record);
 QString GoodsPrintLine(WorkImage& image, int n);
 // The line as printed: its PLU moved to the front.

@@ -2,19 +2,20 @@
 // page layout, and the printed PDF read back by a barcode reader.
 #include <QtTest>
 #include <QLabel>
-#include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include "common/Recordsview.h"
 #include "image/imagestore.h"
 #include "image/layout.h"
 #include "image/workimage.h"
 #include "printing/Drukowaniekodowkreskowych.h"
 #include "printing/barcodesheet.h"
 #include "printing/code128.h"
+#include "support/guifixture.h"
 #include "support/testsupport.h"
 
 using namespace layout;
@@ -104,9 +105,9 @@ void TestBarcodes::window() {
     }
     TDrukowanieKodowKreskowych w(t.services);
     w.show();
-    QCOMPARE(w.CheckListBox1->count(), 2);
-    QCOMPARE(w.CheckListBox1->item(0)->text(), QStringLiteral("   3. Łosoś wędzony bardzo      19,99 B"));
-    emit w.CheckListBox1->itemClicked(w.CheckListBox1->item(1));
+    QCOMPARE(w.CheckListBox1->Count(), 2);
+    QCOMPARE(w.CheckListBox1->Line(0), QStringLiteral("   3. Łosoś wędzony bardzo      19,99 B"));
+    ClickRow(w.CheckListBox1, 1);
     QCOMPARE(w.Label6->text(), QStringLiteral("Kod towaru: 5901234123459"));
     QCOMPARE(w.Label3->text(), QStringLiteral("20 mm"));
     w.TrackBar1->setValue(70);
@@ -134,7 +135,7 @@ void TestBarcodes::scannerReadsThePage() {
     }
     TDrukowanieKodowKreskowych w(t.services);
     w.show();
-    for (int i = 0; i < w.CheckListBox1->count(); ++i) w.CheckListBox1->item(i)->setCheckState(Qt::Checked);
+    for (int i = 0; i < w.CheckListBox1->Count(); ++i) w.CheckListBox1->SetTicked(i, true);
     QTemporaryDir dir;
     const QString pdf = dir.path() + "/kody.pdf";
     t.prompts.printerSetup = [&](QPrinter* p) {

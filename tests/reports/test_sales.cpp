@@ -2,10 +2,10 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "common/Recordsview.h"
 #include "history/saleshistory.h"
 #include "image/fields.h"
 #include "link/commands.h"
@@ -59,13 +59,13 @@ void TestSales::downloadRequestsAndRows() {
     QVERIFY(w_->CheckBox1->isChecked());
     w_->BitBtn1->click();
     QCOMPARE(h_->Received('X'), QList<QByteArray>{RegisterFrame(11, 0x8001, 'X', Hex("00 00"))});
-    QCOMPARE(w_->ListBox1->count(), 2);
-    QCOMPARE(w_->ListBox1->item(0)->text(),
+    QCOMPARE(w_->ListBox1->Count(), 2);
+    QCOMPARE(w_->ListBox1->Line(0),
              QStringLiteral("  12. Żółw z czekolady") + QString(26, QLatin1Char(' ')) +
                  QStringLiteral(" A       2,5000      19,99"));
-    QCOMPARE(w_->ListBox1->item(0)->text().size(), 48 + 3 + 12 + 1 + 10);
-    QCOMPARE(w_->ListBox1->item(1)->text().left(6), QStringLiteral("2000. "));
-    QVERIFY(w_->ListBox1->item(1)->text().endsWith(QStringLiteral("      0,0005       0,01")));
+    QCOMPARE(w_->ListBox1->Line(0).size(), 48 + 3 + 12 + 1 + 10);
+    QCOMPARE(w_->ListBox1->Line(1).left(6), QStringLiteral("2000. "));
+    QVERIFY(w_->ListBox1->Line(1).endsWith(QStringLiteral("      0,0005       0,01")));
     QCOMPARE(w_->Label27->text(), QStringLiteral("2"));
     QVERIFY(!w_->Panel3->isVisible());
     QVERIFY(w_->BitBtn1->isEnabled());
@@ -73,7 +73,7 @@ void TestSales::downloadRequestsAndRows() {
     w_->CheckBox1->setChecked(false);
     w_->BitBtn1->click();
     QCOMPARE(h_->Received('Y'), QList<QByteArray>{RegisterFrame(11, 0x8001, 'Y', Hex("00 00"))});
-    QCOMPARE(w_->ListBox1->count(), 3);
+    QCOMPARE(w_->ListBox1->Count(), 3);
     QVERIFY(f_->t.prompts.Texts().isEmpty());
 }
 
@@ -84,7 +84,7 @@ void TestSales::zeroSalesAndCancel() {
     });
     w_->BitBtn1->click();
     QCOMPARE(f_->t.prompts.Texts(), QStringList{QStringLiteral("Zerowa wartość sprzedaży.")});
-    QCOMPARE(w_->ListBox1->count(), 0);
+    QCOMPARE(w_->ListBox1->Count(), 0);
     // "Anuluj" pressed as the download starts: the record in hand is still stored
     // and listed, and the register is told the transfer was cancelled.
     f_->t.prompts.Clear();
@@ -93,11 +93,11 @@ void TestSales::zeroSalesAndCancel() {
     });
     QTimer::singleShot(0, w_->Button3, &QPushButton::click);
     w_->BitBtn1->click();
-    QCOMPARE(w_->ListBox1->count(), 1);
+    QCOMPARE(w_->ListBox1->Count(), 1);
     QTRY_COMPARE(h_->ControlStatuses().value(h_->ControlStatuses().size() - 1, -1), 4);
     // The next download starts afresh.
     w_->BitBtn1->click();
-    QCOMPARE(w_->ListBox1->count(), 10);
+    QCOMPARE(w_->ListBox1->Count(), 10);
 }
 
 void TestSales::exportReplacesTheFile() {
@@ -175,8 +175,8 @@ void TestSales::salesMadeBeforeClearingAreKept() {
     QCOMPARE(f_->t.prompts.Texts().value(1),
              QStringLiteral("Sprzedaż skasowana.\nKasa sprzedała więcej od ściągnięcia: ta sprzedaż została ściągnięta "
                             "i zapisana w historii przed skasowaniem, lista ją pokazuje."));
-    QCOMPARE(w_->ListBox1->count(), 3);
-    QVERIFY(w_->ListBox1->item(0)->text().endsWith(QStringLiteral("3,5000      27,99")));
+    QCOMPARE(w_->ListBox1->Count(), 3);
+    QVERIFY(w_->ListBox1->Line(0).endsWith(QStringLiteral("3,5000      27,99")));
     SalesHistory history(where);
     QVERIFY(history.Open());
     const QDate today = f_->t.clock.Now().date();
@@ -215,7 +215,7 @@ void TestSales::clearingOnlyAfterAWholeDownload() {
     if (!fault.isEmpty()) h_->AddFault(fault);
     if (cancel) QTimer::singleShot(0, w_->Button3, &QPushButton::click);
     w_->BitBtn1->click();
-    QVERIFY(w_->ListBox1->count() < 2);
+    QVERIFY(w_->ListBox1->Count() < 2);
     // Whatever was late has arrived by now.
     QTest::qWait(500);
     f_->t.prompts.Clear();
@@ -228,7 +228,7 @@ void TestSales::clearingOnlyAfterAWholeDownload() {
     // A whole download makes clearing possible again.
     f_->t.prompts.Clear();
     w_->BitBtn1->click();
-    QCOMPARE(w_->ListBox1->count(), 2);
+    QCOMPARE(w_->ListBox1->Count(), 2);
     w_->BitBtn2->click();
     QCOMPARE(f_->t.prompts.Texts().value(1), QStringLiteral("Sprzedaż skasowana"));
 }

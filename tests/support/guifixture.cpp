@@ -3,19 +3,19 @@
 #include <QAbstractItemView>
 #include <QtTest>
 
-#include "common/Checklist.h"
+#include "common/Recordsview.h"
 
 QString Cell(QAbstractItemView* list, int row, int column) {
     return list->model()->index(row, column).data().toString();
 }
 
-void ClickRow(TickList* list, int row) {
+void ClickRow(RecordsList* list, int row) {
     const QRect at = list->visualRect(list->ShownIndex(row, 1));
     if (!at.isValid()) throw std::runtime_error("the row to click is not shown");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
 }
 
-QStringList Rows(const TickList* list) {
+QStringList Rows(const RecordsList* list) {
     QStringList out;
     for (int r = 0; r < list->Count(); ++r) out << list->Line(r);
     return out;

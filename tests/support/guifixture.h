@@ -10,15 +10,15 @@
 #include "support/testsupport.h"
 
 class QAbstractItemView;
-class TickList;
+class RecordsList;
 
 // What a list shows in a cell, through its model as a screen reader reads it.
 QString Cell(QAbstractItemView* list, int row, int column);
 // A mouse click on a tick list's row (in record order) where it is shown,
 // beside its tick box.
-void ClickRow(TickList* list, int row);
+void ClickRow(RecordsList* list, int row);
 // A tick list's rows as their one-line texts, in record order.
-QStringList Rows(const TickList* list);
+QStringList Rows(const RecordsList* list);
 
 class GuiFixture {
 public:

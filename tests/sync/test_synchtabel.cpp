@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QLabel>
-#include "common/Checklist.h"
+#include "common/Recordsview.h"
 #include <QPushButton>
 #include <QTreeWidget>
 

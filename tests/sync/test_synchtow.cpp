@@ -5,10 +5,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include "common/Checklist.h"
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "common/Recordsview.h"
 #include "goods/Edycjatowaru.h"
 #include "goods/Programowanietowarow.h"
 #include "goods/goodstable.h"
@@ -34,7 +34,7 @@ void PutGoods(WorkImage& image, int n, const QString& barcode = QStringLiteral("
     WriteGoodsRecord(image, g);
 }
 
-QList<bool> Ticks(const TickList* list) {
+QList<bool> Ticks(const RecordsList* list) {
     QList<bool> out;
     for (int i = 0; i < list->Count(); ++i) out << list->Ticked(i);
     return out;
@@ -121,7 +121,7 @@ void TestSynchtow::findAsYouType() {
     PutGoods(t_->image, 12, QStringLiteral("5902222"));
     PutGoods(t_->image, 120, QStringLiteral("5903333"));
     form_->show();
-    auto shown = [](const TickList* list) {
+    auto shown = [](const RecordsList* list) {
         QList<int> out;
         for (int r : list->ShownRows()) out << list->Number(r);
         return out;
@@ -378,7 +378,7 @@ void TestSynchtow::sendUsesRowNumbers() {
 void TestSynchtow::sortedByHeading() {
     for (int n = 1; n <= 10; ++n) PutGoods(t_->image, n);
     Open();
-    TickList* list = form_->CheckListBox1;
+    RecordsList* list = form_->CheckListBox1;
     QHeaderView* heading = list->horizontalHeader();
     const QPoint price(heading->sectionViewportPosition(2) + 5, heading->height() / 2);
     QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, price);
