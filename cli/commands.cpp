@@ -522,7 +522,7 @@ int ProgramChanged(Cli& cli, const QList<RegisterTable>& order, bool fast, bool 
         });
         if (!read.complete) return Unfinished(cli, entry);
         const QList<int> differing = DifferingRecords(cli.image, member, mirror);
-        const QList<int> pcList = member.pcNumbers(cli.image);
+        const QList<int> pcList = member.records->PcNumbers(cli.image);
         QList<TickedRow> ticked;
         for (int n : differing) ticked << TickedRow{int(pcList.indexOf(n)), n};
         if (dryRun) {

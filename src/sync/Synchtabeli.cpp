@@ -200,7 +200,7 @@ RecordRow TSynchronizacjaTabeli::RegisterRow(const QByteArray& record) { return 
 
 QList<RecordRow> TSynchronizacjaTabeli::PcRows() {
     QList<RecordRow> rows;
-    for (int n : d_.member.pcNumbers(s_.image)) {
+    for (int n : d_.member.records->PcNumbers(s_.image)) {
         rows << PcRow(n);
         rows.back().number = n;  // the slot, whatever the record says
     }
@@ -350,11 +350,9 @@ void TSynchronizacjaTabeli::BitBtn2Click() {
     // After a clean run a member that knows what the register now holds updates
     // its mirror from the records taken; otherwise the table is read again.
     auto refresh = [&] {
-        if (out.failed || out.refused > 0 || !d_.member.registerFrom) return ReadRun();
-        for (int n : taken) {
-            QByteArray r = d_.member.registerFrom(PcRecord(s_.image, d_.member, n), mirror.Record(n));
-            mirror.Store(r);
-        }
+        const SyncRecords& records = *d_.member.records;
+        if (out.failed || out.refused > 0 || !records.RegisterKnownAfterWrite()) return ReadRun();
+        for (int n : taken) mirror.Store(records.RegisterAfterWrite(PcRecord(s_.image, d_.member, n), mirror.Record(n)));
         RebuildRegisterList();
     };
     // The register's table is read afresh after every run, a failed one too,

@@ -17,6 +17,21 @@ constexpr int kSlots = 2000;
 constexpr int kSize = reggoods::kSize;
 }  // namespace
 
+namespace {
+// The goods: every PC goods listed, the register's record mapped field by
+// field, and what the register holds after a write known without reading it.
+class GoodsRecords : public NumberedRecords {
+public:
+    GoodsRecords() : NumberedRecords(kGoodsTable, reggoods::kName) {}
+    QList<int> PcNumbers(WorkImage& image) const override { return OccupiedGoods(image); }
+    QByteArray PcFromRegister(const QByteArray& reg) const override { return PcGoodsRecordFromRegister(reg); }
+    bool RegisterKnownAfterWrite() const override { return true; }
+    QByteArray RegisterAfterWrite(const QByteArray& pc, const QByteArray& previous) const override {
+        return RegisterGoodsFromPc(pc, previous);
+    }
+};
+}  // namespace
+
 const SyncMember& GoodsMember() {
     static const SyncMember goods{
         &kGoodsTable,
@@ -30,9 +45,7 @@ const SyncMember& GoodsMember() {
         0,
         QStringLiteral(" towarów."),
         true,
-        [](WorkImage& image) { return OccupiedGoods(image); },
-        [](const QByteArray& reg) { return PcGoodsRecordFromRegister(reg); },
-        &RegisterGoodsFromPc};
+        std::make_shared<GoodsRecords>()};
     return goods;
 }
 

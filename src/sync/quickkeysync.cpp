@@ -56,49 +56,57 @@ RecordRow QuickKeyRow(WorkImage& image, const QByteArray& record) {
     return {0, {cashier, key, goods}, {}, text + QLatin1Char(' ') + goods};
 }
 
+namespace {
+// The keys are not one of the numbered tables: each cashier's ten keys in the
+// image, a register record numbered by its cashier and key, copied whole.
+class QuickKeyRecords : public SyncRecords {
+public:
+    QList<int> PcNumbers(WorkImage&) const override {
+        QList<int> all;
+        for (int n = 1; n <= kKeys; ++n) all << n;
+        return all;
+    }
+    QByteArray PcRecord(WorkImage& image, int n) const override { return PcKey(image, n); }
+    bool StorePc(WorkImage& image, int n, const QByteArray& pc) const override {
+        if (n < 1 || n > kKeys || pc.size() != kQuickKeySize) return false;
+        return image.WriteBytesAt(QuickKeyOffset(QuickKeyCashier(n), QuickKeyKey(n)), pc);
+    }
+    QByteArray PcFromRegister(const QByteArray& reg) const override {
+        return reg.left(kQuickKeySize).leftJustified(kQuickKeySize, '\0');
+    }
+    RegisterTableMirror::NumberOf NumberOf() const override { return ::NumberOf; }
+    QString Name(WorkImage&, int n) const override {
+        return QStringLiteral(" Kasjer %1, F%2").arg(QuickKeyCashier(n)).arg(QuickKeyKey(n));
+    }
+    // What the register holds after taking a key is the key itself.
+    bool RegisterKnownAfterWrite() const override { return true; }
+    QByteArray RegisterAfterWrite(const QByteArray& pc, const QByteArray&) const override { return pc; }
+    bool EmptyOnPc(const QByteArray& pc) const override { return EmptyKey(pc); }
+};
+}  // namespace
+
 const SyncMember& QuickKeyMember() {
-    // The keys are not one of the numbered tables: every hook that reads,
-    // stores, numbers or sends a record is the member's own, and the delete
-    // rules are never used (the register has no command to delete a key).
+    // The delete rules are never used: the register has no command to delete a key.
     static const SyncMember m = [] {
         const TableDescription& keys = Describe(RegisterTable::QuickKeys);
-        SyncMember q{&keys,
-                     kKeys,
-                     0,
-                     ListRebuild::Always,
-                     // Keys take their frames as the key editor sends a cashier's
-                     // keys: numbered in turn, acknowledgements waited for, a long
-                     // pause after a busy answer.
-                     WriteRules{keys.id, WriteNumbering::TickedRows, 0, 4400, 4400, false, false,
-                                AckStyle::Wait,
-                                [](WorkImage& image, uint16_t frame, int n, uint8_t confirm) {
-                                    return QuickKeyFrame(frame, QuickKeyCashier(n), QuickKeyKey(n), PcKey(image, n),
-                                                         confirm);
-                                }},
-                     DeleteRules{keys.id, 0, 0, false, 0, false, DeleteRefusal::Stop, false},
-                     RunEnd::MessagePauseRead,
-                     0,
-                     QStringLiteral(" klawiszy szybkich."),
-                     true,
-                     [](WorkImage&) {
-                         QList<int> all;
-                         for (int n = 1; n <= kKeys; ++n) all << n;
-                         return all;
-                     },
-                     [](const QByteArray& reg) { return reg.left(kQuickKeySize).leftJustified(kQuickKeySize, '\0'); },
-                     // What the register holds after taking a key is the key itself.
-                     [](const QByteArray& pc, const QByteArray&) { return pc; }};
-        q.pcRecord = PcKey;
-        q.storePc = [](WorkImage& image, int n, const QByteArray& pc) {
-            if (n < 1 || n > kKeys || pc.size() != kQuickKeySize) return false;
-            return image.WriteBytesAt(QuickKeyOffset(QuickKeyCashier(n), QuickKeyKey(n)), pc);
-        };
-        q.numberOf = NumberOf;
-        q.emptyOnPc = EmptyKey;
-        q.name = [](WorkImage&, int n) {
-            return QStringLiteral(" Kasjer %1, F%2").arg(QuickKeyCashier(n)).arg(QuickKeyKey(n));
-        };
-        return q;
+        return SyncMember{&keys,
+                          kKeys,
+                          0,
+                          ListRebuild::Always,
+                          // Keys take their frames as the key editor sends a cashier's
+                          // keys: numbered in turn, acknowledgements waited for, a long
+                          // pause after a busy answer.
+                          WriteRules{keys.id, WriteNumbering::TickedRows, 0, 4400, 4400, false, false, AckStyle::Wait,
+                                     [](WorkImage& image, uint16_t frame, int n, uint8_t confirm) {
+                                         return QuickKeyFrame(frame, QuickKeyCashier(n), QuickKeyKey(n), PcKey(image, n),
+                                                              confirm);
+                                     }},
+                          DeleteRules{keys.id, 0, 0, false, 0, false, DeleteRefusal::Stop, false},
+                          RunEnd::MessagePauseRead,
+                          0,
+                          QStringLiteral(" klawiszy szybkich."),
+                          true,
+                          std::make_shared<QuickKeyRecords>()};
     }();
     return m;
 }

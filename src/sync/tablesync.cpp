@@ -58,6 +58,37 @@ QList<int> RegisterTableMirror::Occupied() const {
     return out;
 }
 
+NumberedRecords::NumberedRecords(const TableDescription& table, int nameOffset, QList<CopyPiece> copy)
+    : table_(table), nameOffset_(nameOffset), copy_(std::move(copy)) {}
+
+QList<int> NumberedRecords::PcNumbers(WorkImage& image) const {
+    QList<int> out;
+    for (int n = 1; n <= table_.maxNumber; ++n)
+        if (table_.Occupied(image, n)) out << n;
+    return out;
+}
+
+QByteArray NumberedRecords::PcRecord(WorkImage& image, int n) const { return StoredRecord(image, table_.id, n); }
+
+bool NumberedRecords::StorePc(WorkImage& image, int n, const QByteArray& pc) const {
+    const layout::Table& area = table_.area;
+    return area.Holds(n) && pc.size() == area.recordSize && image.WriteBytesAt(area.Offset(n), pc);
+}
+
+QByteArray NumberedRecords::PcFromRegister(const QByteArray& reg) const {
+    QByteArray pc(table_.area.recordSize, '\0');
+    for (const CopyPiece& p : copy_) pc.replace(p.pc, p.length, reg.mid(p.reg, p.length).leftJustified(p.length, '\0'));
+    return pc;
+}
+
+RegisterTableMirror::NumberOf NumberedRecords::NumberOf() const { return NumberByWidth(table_.wideNumber ? 2 : 1); }
+
+QString NumberedRecords::Name(WorkImage& image, int n) const {
+    const QByteArray record = PcRecord(image, n);
+    if (record.size() < nameOffset_ + table_.nameWidth) return QString();
+    return FromCp1250Field(record.constData() + nameOffset_, table_.nameWidth);
+}
+
 namespace {
 
 // A small table's member: what its window does differently, as the register's
@@ -77,32 +108,18 @@ struct SmallMember {
     DeleteRefusal deleteRefusal;
 
     SyncMember Member() const {
-        const TableDescription* t = &table;
-        const QList<CopyPiece> pieces = copy;
-        SyncMember m{t,
-                     mirrorSlots,
-                     1,
-                     rebuild,
-                     WriteRules{table.id, numbering, 0, busyLong, busyShort, false, false},
-                     DeleteRules{table.id, 1, table.nameWidth, deleteWaits, 800,
-                                 deleteRefusal == DeleteRefusal::Stop, deleteRefusal, false},
-                     end,
-                     endPause,
-                     noun,
-                     copyNeedsPresent,
-                     [t](WorkImage& image) {
-                         QList<int> out;
-                         for (int n = 1; n <= t->maxNumber; ++n)
-                             if (t->Occupied(image, n)) out << n;
-                         return out;
-                     },
-                     [t, pieces](const QByteArray& reg) {
-                         QByteArray pc(t->area.recordSize, '\0');
-                         for (const CopyPiece& p : pieces)
-                             pc.replace(p.pc, p.length, reg.mid(p.reg, p.length).leftJustified(p.length, '\0'));
-                         return pc;
-                     }};
-        return m;
+        return SyncMember{&table,
+                          mirrorSlots,
+                          1,
+                          rebuild,
+                          WriteRules{table.id, numbering, 0, busyLong, busyShort, false, false},
+                          DeleteRules{table.id, 1, table.nameWidth, deleteWaits, 800,
+                                      deleteRefusal == DeleteRefusal::Stop, deleteRefusal, false},
+                          end,
+                          endPause,
+                          noun,
+                          copyNeedsPresent,
+                          std::make_shared<NumberedRecords>(table, 1, copy)};
     }
 };
 
@@ -154,20 +171,11 @@ const SyncMember& SyncMemberOf(RegisterTable table) {
     Q_UNREACHABLE();
 }
 
-namespace {
-// How a member's records name their number.
-RegisterTableMirror::NumberOf NumberOfMember(const SyncMember& m) {
-    return m.numberOf ? m.numberOf : NumberByWidth(m.NumberWidth());
-}
-}  // namespace
-
 RegisterTableMirror MirrorFor(const SyncMember& m) {
-    return RegisterTableMirror(m.mirrorSlots, m.RecordSize(), NumberOfMember(m));
+    return RegisterTableMirror(m.mirrorSlots, m.RecordSize(), m.records->NumberOf());
 }
 
-QByteArray PcRecord(WorkImage& image, const SyncMember& m, int n) {
-    return m.pcRecord ? m.pcRecord(image, n) : StoredRecord(image, m.Id(), n);
-}
+QByteArray PcRecord(WorkImage& image, const SyncMember& m, int n) { return m.records->PcRecord(image, n); }
 
 bool ReadOutcome::RebuildList(const SyncMember& m) const {
     switch (m.rebuild) {
@@ -279,38 +287,31 @@ DeleteOutcome DeleteRecords(RegisterLink& link, const DeleteRules& rules, Regist
     return out;
 }
 
-QString StoredRecordName(WorkImage& image, const SyncMember& m, int n) {
-    if (m.name) return m.name(image, n);
-    const QByteArray record = PcRecord(image, m, n);
-    if (record.size() < m.nameOffset + m.NameWidth()) return QString();
-    return FromCp1250Field(record.constData() + m.nameOffset, m.NameWidth());
+QString StoredRecordName(WorkImage& image, const SyncMember& m, int n) { return m.records->Name(image, n); }
+
+QByteArray PcRecordFromRegister(const SyncMember& m, const QByteArray& reg) {
+    return m.records->PcFromRegister(reg);
 }
 
-QByteArray PcRecordFromRegister(const SyncMember& m, const QByteArray& reg) { return m.pcRecordFrom(reg); }
-
 QList<int> DifferingRecords(WorkImage& image, const SyncMember& m, const RegisterTableMirror& mirror) {
+    const SyncRecords& records = *m.records;
     QList<int> out;
-    for (int n : m.pcNumbers(image)) {
-        const QByteArray pc = PcRecord(image, m, n);
-        if (!mirror.Present(n) ? !(m.emptyOnPc && m.emptyOnPc(pc)) : m.pcRecordFrom(mirror.Record(n)) != pc) out << n;
+    for (int n : records.PcNumbers(image)) {
+        const QByteArray pc = records.PcRecord(image, n);
+        if (!mirror.Present(n) ? !records.EmptyOnPc(pc) : records.PcFromRegister(mirror.Record(n)) != pc) out << n;
     }
     return out;
 }
 
 namespace {
 bool StoreAt(WorkImage& image, const SyncMember& m, int n, const QByteArray& reg) {
-    if (m.storePc) return m.storePc(image, n, m.pcRecordFrom(reg));
-    const layout::Table& area = m.table->area;
-    if (!area.Holds(n)) return false;
-    const QByteArray pc = m.pcRecordFrom(reg);
-    return pc.size() == area.recordSize && image.WriteBytesAt(area.Offset(n), pc);
+    return m.records->StorePc(image, n, m.records->PcFromRegister(reg));
 }
 }  // namespace
 
 bool StoreInPc(WorkImage& image, const SyncMember& m, const QByteArray& reg) {
     if (reg.size() < std::max(m.NumberWidth(), 2)) return false;
-    const int n = NumberOfMember(m)(reg.constData());
-    return StoreAt(image, m, n, reg);
+    return StoreAt(image, m, m.records->NumberOf()(reg.constData()), reg);
 }
 
 QList<int> UnsavedOverwrites(WorkImage& image, const SyncMember& m, const RegisterTableMirror& mirror,
@@ -321,7 +322,7 @@ QList<int> UnsavedOverwrites(WorkImage& image, const SyncMember& m, const Regist
     for (int n : numbers) {
         if (m.copyNeedsPresent && !mirror.Present(n)) continue;
         const QByteArray now = PcRecord(image, m, n);
-        if (now != m.pcRecordFrom(mirror.Record(n)) && now != PcRecord(saved, m, n)) out << n;
+        if (now != m.records->PcFromRegister(mirror.Record(n)) && now != PcRecord(saved, m, n)) out << n;
     }
     return out;
 }

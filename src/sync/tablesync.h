@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "image/smalltables.h"
@@ -90,9 +91,63 @@ struct DeleteRules {
     bool cancelSendsLast;
 };
 
+// What stands on the PC for a member's register records, and how one becomes
+// the other. The six small tables share one way (NumberedRecords: their
+// records in the table's image area, copied from the register's piece by
+// piece); the goods and the quick keys each bring their own.
+class SyncRecords {
+public:
+    virtual ~SyncRecords() = default;
+    // The PC records the window lists, in order.
+    virtual QList<int> PcNumbers(WorkImage& image) const = 0;
+    // PC record n as the image keeps it.
+    virtual QByteArray PcRecord(WorkImage& image, int n) const = 0;
+    // Stores PC record n; false when n names no slot (nothing written).
+    virtual bool StorePc(WorkImage& image, int n, const QByteArray& pc) const = 0;
+    // The PC record a register record stands for.
+    virtual QByteArray PcFromRegister(const QByteArray& registerRecord) const = 0;
+    // How a register record names its slot.
+    virtual RegisterTableMirror::NumberOf NumberOf() const = 0;
+    // The name of PC record n as the register's record carries it.
+    virtual QString Name(WorkImage& image, int n) const = 0;
+    // Whether the register's record after a write is known without reading
+    // it: then a clean write updates the mirror with RegisterAfterWrite (PC
+    // record `pc` taken, the register's own counters kept from `previous`)
+    // instead of reading the whole table back.
+    virtual bool RegisterKnownAfterWrite() const { return false; }
+    virtual QByteArray RegisterAfterWrite(const QByteArray& /*pc*/, const QByteArray& previous) const {
+        return previous;
+    }
+    // A PC record the register need not hold (an empty key): no difference
+    // when the register lacks it.
+    virtual bool EmptyOnPc(const QByteArray& /*pc*/) const { return false; }
+};
+
+// A numbered table's records: slot n of its image area, the register's record
+// copied into it piece by piece, the name at `nameOffset`.
+class NumberedRecords : public SyncRecords {
+public:
+    NumberedRecords(const TableDescription& table, int nameOffset, QList<CopyPiece> copy = {});
+    QList<int> PcNumbers(WorkImage& image) const override;
+    QByteArray PcRecord(WorkImage& image, int n) const override;
+    bool StorePc(WorkImage& image, int n, const QByteArray& pc) const override;
+    QByteArray PcFromRegister(const QByteArray& registerRecord) const override;
+    RegisterTableMirror::NumberOf NumberOf() const override;
+    QString Name(WorkImage& image, int n) const override;
+
+protected:
+    const TableDescription& table_;
+    int nameOffset_;
+    QList<CopyPiece> copy_;
+};
+
 // One table of the synchronization family: how the register sends and takes its
-// records, and what stands for them on the PC. The six small tables and the
-// goods are each one of these.
+// records, and what stands for them on the PC. The six small tables, the goods
+// and the quick keys are each one of these.
+//
+// The run-end order, the list-rebuild rule, the frame numbering and the
+// handling of a refused delete are the register's own habits per table, which
+// the register's software keeps; they stay data here, one value per table.
 struct SyncMember {
     // The table: its id, its request's command byte and reply length (the
     // register's record is the reply's payload), its name width and number width.
@@ -106,24 +161,7 @@ struct SyncMember {
     int endPause;
     QString noun;            // " kasjerów."
     bool copyNeedsPresent;
-    // The PC records the window lists, in order.
-    std::function<QList<int>(WorkImage&)> pcNumbers;
-    // The PC record a register record stands for; empty when it stands for none.
-    std::function<QByteArray(const QByteArray& registerRecord)> pcRecordFrom;
-    // The register's record once it has taken a PC record (the register's own
-    // counters kept from `previous`): with it, a clean write updates the mirror
-    // instead of reading the whole table back. None: the table is read again.
-    std::function<QByteArray(const QByteArray& pc, const QByteArray& previous)> registerFrom = {};
-    // A member whose records are not one of the numbered tables (the quick keys)
-    // reads and writes its PC records and numbers its register records itself.
-    std::function<QByteArray(WorkImage&, int n)> pcRecord = {};
-    std::function<bool(WorkImage&, int n, const QByteArray& pc)> storePc = {};
-    RegisterTableMirror::NumberOf numberOf = nullptr;
-    // A PC record the register need not hold (an empty key): no difference when
-    // the register lacks it.
-    std::function<bool(const QByteArray& pc)> emptyOnPc = {};
-    // The name of PC record n where the record carries none at nameOffset.
-    std::function<QString(WorkImage&, int n)> name = {};
+    std::shared_ptr<const SyncRecords> records;
     RegisterTable Id() const { return table->id; }
     uint8_t Command() const { return table->command; }
     int ReplyLength() const { return table->replyLength; }
