@@ -70,16 +70,23 @@ void QuickKeyList::startDrag(Qt::DropActions) {
 }
 
 GoodsDragList::GoodsDragList(TProgramowanieKlawiszySzybkich2* board, QWidget* parent)
-    : QListWidget(parent), board_(board) {
+    : RecordsList(parent, "ListBox1", QStringLiteral("Baza towarowa PC"),
+                  {.headings = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Cena"),
+                                QStringLiteral("PTU"), QStringLiteral("Kod")},
+                   .numeric = {0, 2},
+                   .hidden = {4},  // found by its barcode, not shown
+                   .chars = {4, 26, 9, 3, 13},
+                   .ticks = false}),
+      board_(board) {
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
 }
 
 void GoodsDragList::startDrag(Qt::DropActions) {
-    QListWidgetItem* item = currentItem();
-    if (!item) return;
+    const int row = CurrentRow();
+    if (row < 0) return;
     auto* mime = new QMimeData;
-    mime->setData(TProgramowanieKlawiszySzybkich2::GoodsMime(), QByteArray::number(item->data(Qt::UserRole).toInt()));
+    mime->setData(TProgramowanieKlawiszySzybkich2::GoodsMime(), QByteArray::number(Number(row)));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     // Dropped on no key: the quantity field is still put right.
@@ -113,19 +120,10 @@ TProgramowanieKlawiszySzybkich2::TProgramowanieKlawiszySzybkich2(Services& servi
     auto* left = new QVBoxLayout;
     outer->addLayout(left);
     ListBox1 = new GoodsDragList(this, this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    QFont fixed(QStringLiteral("Courier New"), 9);
-    fixed.setStyleHint(QFont::TypeWriter);
-    ListBox1->setFont(fixed);
-    ListBox1->setAccessibleName(QStringLiteral("Baza towarowa PC"));
     auto* title = new QLabel(QStringLiteral("Baza towarowa PC"), this);
     title->setBuddy(ListBox1);
-    auto* columns = new QLabel(QStringLiteral("%1%2%3").arg(QStringLiteral("Numer"), -6).arg(QStringLiteral("Nazwa"), -22).arg(QStringLiteral("Cena"), 9), this);
-    columns->setFont(ListBox1->font());
     left->addWidget(title);
-    left->addWidget(columns);
     left->addWidget(ListBox1, 1);
-    ListBox1->setMinimumWidth(QFontMetrics(ListBox1->font()).horizontalAdvance(QString(42, QLatin1Char('W'))));
 
     auto* right = new QVBoxLayout;
     outer->addLayout(right, 1);
@@ -208,11 +206,7 @@ TProgramowanieKlawiszySzybkich2::TProgramowanieKlawiszySzybkich2(Services& servi
 int TProgramowanieKlawiszySzybkich2::Cashier() const { return qMax(ComboBox1->currentIndex(), 0) + 1; }
 
 void TProgramowanieKlawiszySzybkich2::FormShow() {
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    for (const RecordRow& g : GoodsRows(s_.image))
-        (new QListWidgetItem(g.line, ListBox1))->setData(Qt::UserRole, g.number);
-    ListBox1->setUpdatesEnabled(true);
+    ListBox1->SetRows(GoodsRows(s_.image));
     ComboBox1->blockSignals(true);
     ComboBox1->clear();
     ComboBox1->addItems(CashierEntries(s_.image));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/Form.h"
+#include "common/Recordsview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,8 +35,8 @@ private:
     TProgramowanieKlawiszySzybkich2* board_;
 };
 
-// The goods list: its lines are dragged onto the keys.
-class GoodsDragList : public QListWidget {
+// The goods list: its rows are dragged onto the keys.
+class GoodsDragList : public RecordsList {
     Q_OBJECT
 public:
     GoodsDragList(TProgramowanieKlawiszySzybkich2* board, QWidget* parent);

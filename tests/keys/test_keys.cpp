@@ -117,7 +117,7 @@ void TestKeys::quickKeyDrops() {
     t.image.WriteBytesAt(kCashierTable.area.Offset(2), CashierRecord{2, QStringLiteral("Ewa")}.Encode());
     TProgramowanieKlawiszySzybkich2 w(t.services);
     w.show();
-    QCOMPARE(w.ListBox1->item(0)->text(), QStringLiteral("   1. Towar 1") + QString(20, ' ') + QStringLiteral("1,00 A"));
+    QCOMPARE(w.ListBox1->Line(0), QStringLiteral("   1. Towar 1") + QString(20, ' ') + QStringLiteral("1,00 A"));
     QCOMPARE(w.ComboBox1->itemText(0), QStringLiteral("1 Kierownik"));  // a new database has its manager
     QCOMPARE(w.ComboBox1->itemText(3), QStringLiteral("4"));
     QCOMPARE(w.ComboBox1->itemText(1), QStringLiteral("2 Ewa"));
