@@ -147,8 +147,11 @@ THistoriaSprzedazy::THistoriaSprzedazy(Services& services, QWidget* parent) : TF
     PageControl1->addTab(Chart1, QStringLiteral("Sprzedaż w czasie"));
     Chart2 = chartView("Chart2", QStringLiteral("Najlepiej sprzedające się towary"));
     PageControl1->addTab(Chart2, QStringLiteral("Najlepsze towary"));
-    ListBox1 = Named(new QListWidget(PageControl1), "ListBox1");
-    ListBox1->setAccessibleName(QStringLiteral("Towary niesprzedane w okresie"));
+    ListBox1 = new RecordsList(PageControl1, "ListBox1", QStringLiteral("Towary niesprzedane w okresie"),
+                               {.headings = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Kasa")},
+                                .numeric = {0},
+                                .chars = {4, 30, 10},
+                                .ticks = false});
     PageControl1->addTab(ListBox1, QStringLiteral("Niesprzedane"));
 
     Label1 = Named(new QLabel(this), "Label1");
@@ -317,11 +320,17 @@ void THistoriaSprzedazy::Button1Click() {
             unsold << GoodsSum{QString(), n, g.name, int(g.group), QString(QChar::fromLatin1(g.vat)), 0, 0};
     }
     std::stable_sort(unsold.begin(), unsold.end(), [](const GoodsSum& a, const GoodsSum& b) { return a.number < b.number; });
-    ListBox1->clear();
-    for (const GoodsSum& g : unsold)
-        ListBox1->addItem(several && !g.registerUnique.isEmpty()
-                              ? QStringLiteral("%1. %2 (%3)").arg(g.number).arg(g.name.trimmed(), g.registerUnique)
-                              : QStringLiteral("%1. %2").arg(g.number).arg(g.name.trimmed()));
+    QList<RecordRow> rows;
+    for (const GoodsSum& g : unsold) {
+        const QString shop = several ? g.registerUnique : QString();
+        const QString line = QStringLiteral("%1. %2").arg(g.number).arg(g.name.trimmed());
+        rows << RecordRow{g.number,
+                          {QString::number(g.number), g.name.trimmed(), shop},
+                          {},
+                          shop.isEmpty() ? line : line + QStringLiteral(" (%1)").arg(shop)};
+    }
+    ListBox1->SetRows(std::move(rows));
+    ListBox1->setColumnHidden(2, !several);  // one register: no column naming it
     Filter();
 }
 

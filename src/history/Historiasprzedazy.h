@@ -13,6 +13,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class RecordsList;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -38,7 +39,7 @@ public:
     QTableView* Grid1;             // the goods of the period
     QChartView* Chart1;            // value per day or month
     QChartView* Chart2;            // the top goods by value
-    QListWidget* ListBox1;         // goods not sold
+    RecordsList* ListBox1;         // goods not sold
     QLabel* Label1;                // the period's totals
     QPushButton* Button2;          // "Eksport do CSV"
     QComboBox* ComboBox1;          // the CSV's encoding: Windows-1250 or UTF-8

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "common/Recordsview.h"
 #include "common/text.h"
 #include "history/Historiasprzedazy.h"
 #include "image/imagestore.h"
@@ -122,7 +123,7 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     QCOMPARE(Values(w_->TotalsSeries()), (QList<qreal>{8.71, 26.94, 0, 0, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(Values(w_->TopSeries()), (QList<qreal>{4.73, 5.97, 24.95}));
     QVERIFY(w_->Chart1->accessibleDescription().contains(QStringLiteral("02.12: 26,94 zł")));
-    QCOMPARE(w_->ListBox1->count(), 0);
+    QCOMPARE(w_->ListBox1->Count(), 0);
 
     // One register, and a period from the 2nd: goods 2 did not sell.
     w_->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
@@ -130,9 +131,9 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     w_->Button1->click();
     QCOMPARE(w_->Grid1->model()->rowCount(), 1);
     QCOMPARE(row(0), QStringLiteral("1|Chleb|1|A|1,0000|1,99"));
-    QCOMPARE(w_->ListBox1->count(), 2);
-    QCOMPARE(w_->ListBox1->item(0)->text(), QStringLiteral("2. Mleko"));
-    QCOMPARE(w_->ListBox1->item(1)->text(), QStringLiteral("3. Żurek"));
+    QCOMPARE(w_->ListBox1->Count(), 2);
+    QCOMPARE(w_->ListBox1->Line(0), QStringLiteral("2. Mleko"));
+    QCOMPARE(w_->ListBox1->Line(1), QStringLiteral("3. Żurek"));
 
     // Monthly, both registers, from November.
     w_->CheckListBox1->item(1)->setCheckState(Qt::Checked);
@@ -175,7 +176,7 @@ void TestHistoryWindow::registersKeptApart() {
     QVERIFY(!w_->Grid1->isColumnHidden(6));
     QVERIFY(w_->Label1->text().endsWith(QStringLiteral("zsumowano: kasa „razem”)")));
     QStringList unsold;
-    for (int i = 0; i < w_->ListBox1->count(); ++i) unsold << w_->ListBox1->item(i)->text();
+    for (int i = 0; i < w_->ListBox1->Count(); ++i) unsold << w_->ListBox1->Line(i);
     QCOMPARE(unsold, (QStringList{QStringLiteral("1. Chleb (R1)"), QStringLiteral("2. Mleko (R1)"),
                                   QStringLiteral("3. Żurek (R1)"), QStringLiteral("3. Żurek (R2)"),
                                   QStringLiteral("7. Kawa")}));
