@@ -96,10 +96,12 @@ RecordsList::RecordsList(QWidget* parent, const char* name, const QString& capti
     SortOnHeadingClick(this, shown_);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& at) { emit RowClicked(shown_->mapToSource(at).row()); });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
-        const int row = shown_->mapToSource(at).row();
-        SetTicked(row, !Ticked(row));
-    });
+    // A double click turns the row's tick over.
+    if (columns.ticks)
+        connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+            const int row = shown_->mapToSource(at).row();
+            SetTicked(row, !Ticked(row));
+        });
 }
 
 void RecordsList::SetRows(QList<RecordRow> rows) {

@@ -64,7 +64,6 @@ signals:
     void RowClicked(int row);
 
 private:
-    QList<int> chars_;
     QList<RecordRow> rows_;
     RecordsModel* records_;
     RecordsFilter* shown_;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
@@ -438,8 +439,9 @@ void TSynchronizacjaTabeli::BitBtn8Click() {
 
 void TSynchronizacjaTabeli::TickDiffering() {
     const QList<int> differing = DifferingRecords(s_.image, d_.member, mirror);
+    const QSet<int> ticks(differing.begin(), differing.end());
     QList<int> tick, untick;
-    for (int r = 0; r < CheckListBox1->Count(); ++r) (differing.contains(CheckListBox1->Number(r)) ? tick : untick) << r;
+    for (int r = 0; r < CheckListBox1->Count(); ++r) (ticks.contains(CheckListBox1->Number(r)) ? tick : untick) << r;
     CheckListBox1->SetTicked(tick, true);
     CheckListBox1->SetTicked(untick, false);
     LabelRozne->setText(QStringLiteral("Różniących się: %1").arg(differing.size()));
