@@ -96,6 +96,10 @@ RecordsList::RecordsList(QWidget* parent, const char* name, const QString& capti
     SortOnHeadingClick(this, shown_);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& at) { emit RowClicked(shown_->mapToSource(at).row()); });
+    // Moving to a row with the keyboard is choosing it as a click is.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& at) {
+        if (at.isValid() && hasFocus()) emit RowClicked(shown_->mapToSource(at).row());
+    });
     // A double click turns the row's tick over.
     if (columns.ticks)
         connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {

@@ -61,6 +61,7 @@ public:
     QModelIndex ShownIndex(int row, int column = 0) const;
 
 signals:
+    // A row chosen with the mouse or moved to with the keyboard.
     void RowClicked(int row);
 
 private:

@@ -388,6 +388,12 @@ void TestSynchtow::sortedByHeading() {
     QCOMPARE(Cell(list, 0, 2), QStringLiteral("10,00"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
     QCOMPARE(form_->Label32->text(), QStringLiteral("Towar 9"));
+    // The keyboard moves the details along as the mouse does.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(form_->Label32->text(), QStringLiteral("Towar 8"));
     for (int shown : {0, 1}) list->model()->setData(list->model()->index(shown, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(TSynchronizacjaTabeli::TickedNumbers(list), (QList<int>{9, 10}));
     form_->BitBtn2->click();
