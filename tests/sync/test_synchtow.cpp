@@ -396,6 +396,13 @@ void TestSynchtow::sortedByHeading() {
     QCOMPARE(form_->Label32->text(), QStringLiteral("Towar 8"));
     for (int shown : {0, 1}) list->model()->setData(list->model()->index(shown, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(TSynchronizacjaTabeli::TickedNumbers(list), (QList<int>{9, 10}));
+    // A screen reader hears the cells and whether a row is ticked.
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("Towar 10"));
+    QVERIFY(table->cellAt(0, 0)->state().checkable);
+    QVERIFY(table->cellAt(0, 0)->state().checked);
+    QVERIFY(!table->cellAt(2, 0)->state().checked);
     form_->BitBtn2->click();
     const QList<QByteArray> frames = RecordFrames(*h_);
     QCOMPARE(frames.size(), 2);
