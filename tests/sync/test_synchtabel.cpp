@@ -78,17 +78,23 @@ private slots:
 void TestSynchTabel::members_data() {
     QTest::addColumn<RegisterTable>("table");
     QTest::addColumn<QString>("row");  // the register row of record 3
-    QTest::newRow("cashiers") << RegisterTable::Cashiers << "3.  Ś3                   ";
-    QTest::newRow("discounts") << RegisterTable::Discounts << "3.  Ś3                   [N]     12,50 %";
-    QTest::newRow("payment forms") << RegisterTable::PaymentForms << "3.  Ś3                    Czek";
-    QTest::newRow("currencies") << RegisterTable::Currencies << "3.  Ś3                    0,05 3XX";
-    QTest::newRow("groups") << RegisterTable::Groups << "3.  Ś3                   ";
-    QTest::newRow("packagings") << RegisterTable::Packagings << "3.  Ś3" + QString(27, ' ') + "0,50 sztywna";
+    QTest::addColumn<QString>("cells");  // its columns: headings, then cells
+    QTest::newRow("cashiers") << RegisterTable::Cashiers << "3.  Ś3                   " << "Numer|Nazwa/3|Ś3";
+    QTest::newRow("discounts") << RegisterTable::Discounts << "3.  Ś3                   [N]     12,50 %"
+                               << "Numer|Nazwa|Rodzaj|Wartość|Typ/3|Ś3|[N]|12,50|%";
+    QTest::newRow("payment forms") << RegisterTable::PaymentForms << "3.  Ś3                    Czek"
+                                   << "Numer|Nazwa|Typ/3|Ś3|Czek";
+    QTest::newRow("currencies") << RegisterTable::Currencies << "3.  Ś3                    0,05 3XX"
+                                << "Numer|Nazwa|Kurs|Symbol/3|Ś3|0,05|3XX";
+    QTest::newRow("groups") << RegisterTable::Groups << "3.  Ś3                   " << "Numer|Nazwa/3|Ś3";
+    QTest::newRow("packagings") << RegisterTable::Packagings << "3.  Ś3" + QString(27, ' ') + "0,50 sztywna"
+                                << "Numer|Nazwa|Cena|Rodzaj ceny/3|Ś3|0,50|sztywna";
 }
 
 void TestSynchTabel::readAndRows() {
     QFETCH(RegisterTable, table);
     QFETCH(QString, row);
+    QFETCH(QString, cells);
     GuiFixture f;
     SimHarness& h = f.Connect();
     std::unique_ptr<TSynchronizacjaTabeli> w(MakeWindow(table, f.t.services));
@@ -108,6 +114,13 @@ void TestSynchTabel::readAndRows() {
     w->CheckListBox1->SetTicked(Rows(w->CheckListBox1).indexOf(row), true);
     w->BitBtn2->click();  // sends record 3, then reads the table again
     QCOMPARE(Rows(w->CheckListBox2), QStringList{row});
+    // The same record in the list's columns, as a screen reader reads them.
+    QStringList headings, shown;
+    for (int c = 0; c < w->CheckListBox2->model()->columnCount(); ++c) {
+        headings << w->CheckListBox2->model()->headerData(c, Qt::Horizontal).toString();
+        shown << Cell(w->CheckListBox2, 0, c);
+    }
+    QCOMPARE(headings.join('|') + '/' + shown.join('|'), cells);
     QVERIFY(!w->isHidden());
 }
 

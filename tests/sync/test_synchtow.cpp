@@ -403,6 +403,7 @@ void TestSynchtow::sortedByHeading() {
     QVERIFY(table->cellAt(0, 0)->state().checkable);
     QVERIFY(table->cellAt(0, 0)->state().checked);
     QVERIFY(!table->cellAt(2, 0)->state().checked);
+    GuiFixture::KeepShot(form_, QStringLiteral("goods-synchronization-sorted"));
     form_->BitBtn2->click();
     const QList<QByteArray> frames = RecordFrames(*h_);
     QCOMPARE(frames.size(), 2);
