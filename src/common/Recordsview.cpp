@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -51,7 +52,6 @@ RecordsList::RecordsList(QWidget* parent, const char* name, const QString& capti
     : QTableView(parent) {
     setObjectName(QLatin1String(name));
     records_ = new RecordsModel({.columns = columns.headings,
-                                 .load = [this] { return rows_; },
                                  .numericColumns = columns.numeric,
                                  .rightAligned = columns.numeric,
                                  .ticks = columns.ticks},
@@ -96,10 +96,6 @@ RecordsList::RecordsList(QWidget* parent, const char* name, const QString& capti
     SortOnHeadingClick(this, shown_);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& at) { emit RowClicked(shown_->mapToSource(at).row()); });
-    // Moving to a row with the keyboard is choosing it as a click is.
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& at) {
-        if (at.isValid() && hasFocus()) emit RowClicked(shown_->mapToSource(at).row());
-    });
     // A double click turns the row's tick over.
     if (columns.ticks)
         connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
@@ -108,10 +104,14 @@ RecordsList::RecordsList(QWidget* parent, const char* name, const QString& capti
         });
 }
 
-void RecordsList::SetRows(QList<RecordRow> rows) {
-    rows_ = std::move(rows);
-    records_->Reload();
-    rows_.clear();  // the model holds them now
+void RecordsList::SetRows(QList<RecordRow> rows) { records_->Show(std::move(rows)); }
+
+void RecordsList::keyPressEvent(QKeyEvent* event) {
+    // Moving to a row with the keyboard is choosing it as a click is.
+    const QModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    const QModelIndex now = currentIndex();
+    if (now.isValid() && now.row() != before.row()) emit RowClicked(shown_->mapToSource(now).row());
 }
 
 void RecordsList::SetFindText(const QString& text) { shown_->SetFindText(text); }

@@ -48,6 +48,7 @@ public:
     bool Ticked(int row) const { return records_->Ticked(row); }
     void SetTicked(int row, bool on) { records_->SetTicked(row, on); }
     void SetTicked(const QList<int>& rows, bool on) { records_->SetTicked(rows, on); }
+    void TickWhere(const std::function<bool(int row)>& tick) { records_->TickWhere(tick); }
     // Keeps the rows whose number starts with, or whose cells hold, the text.
     void SetFindText(const QString& text);
     // Whether the finder keeps a row.
@@ -64,8 +65,10 @@ signals:
     // A row chosen with the mouse or moved to with the keyboard.
     void RowClicked(int row);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
-    QList<RecordRow> rows_;
     RecordsModel* records_;
     RecordsFilter* shown_;
 };

@@ -8,9 +8,9 @@ RecordsModel::RecordsModel(Description description, QObject* parent)
       valueKeys_(d_.columns.size()),
       textKeys_(d_.columns.size()) {}
 
-void RecordsModel::Reload() {
+void RecordsModel::Show(QList<RecordRow> rows) {
     beginResetModel();
-    rows_ = d_.load();
+    rows_ = std::move(rows);
     ticks_.assign(d_.ticks ? rows_.size() : 0, 0);
     valueKeys_.assign(d_.columns.size(), std::nullopt);
     textKeys_.assign(d_.columns.size(), std::nullopt);
@@ -34,6 +34,13 @@ void RecordsModel::SetTicked(const QList<int>& rows, bool on) {
     }
     // One notice for the lot: ticking all of 2000 rows is one repaint.
     if (last >= first) emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
+}
+
+void RecordsModel::TickWhere(const std::function<bool(int)>& tick) {
+    QList<int> on, off;
+    for (int row = 0; row < int(ticks_.size()); ++row) (tick(row) ? on : off) << row;
+    SetTicked(on, true);
+    SetTicked(off, false);
 }
 
 bool RecordsModel::Less(int row, int other, int column) const {

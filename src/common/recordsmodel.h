@@ -35,7 +35,9 @@ public:
     explicit RecordsModel(Description description, QObject* parent = nullptr);
 
     // Reads the records again (after any change to the image).
-    void Reload();
+    void Reload() { Show(d_.load()); }
+    // Shows these records instead (a list whose rows its window makes).
+    void Show(QList<RecordRow> rows);
     int Number(int row) const;
     // A row's cells as shown; none for an empty row.
     const QStringList& Cells(int row) const;
@@ -45,6 +47,8 @@ public:
     bool Ticked(int row) const { return row >= 0 && row < int(ticks_.size()) && ticks_[row]; }
     void SetTicked(int row, bool on) { SetTicked(QList<int>{row}, on); }
     void SetTicked(const QList<int>& rows, bool on);
+    // Ticks the rows `tick` asks for and unticks the others.
+    void TickWhere(const std::function<bool(int row)>& tick);
     int Records() const { return int(rows_.size()); }
     const QStringList& Columns() const { return d_.columns; }
     // Orders records by a column: numeric columns by value, the others as text

@@ -70,9 +70,7 @@ TDrukowanieKodowKreskowych::TDrukowanieKodowKreskowych(Services& services, QWidg
                         QString::fromLatin1(GoodsBarcode(s_.image, CheckListBox1->Number(row))));
     });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        QList<int> all;
-        for (int i = 0; i < CheckListBox1->Count(); ++i) all << i;
-        CheckListBox1->SetTicked(all, tickAll_);
+        CheckListBox1->TickWhere([this](int) { return tickAll_; });
         tickAll_ = !tickAll_;
     });
     connect(BitBtn1, &QPushButton::clicked, this, &TDrukowanieKodowKreskowych::BitBtn1Click);

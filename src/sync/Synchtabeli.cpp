@@ -440,9 +440,6 @@ void TSynchronizacjaTabeli::BitBtn8Click() {
 void TSynchronizacjaTabeli::TickDiffering() {
     const QList<int> differing = DifferingRecords(s_.image, d_.member, mirror);
     const QSet<int> ticks(differing.begin(), differing.end());
-    QList<int> tick, untick;
-    for (int r = 0; r < CheckListBox1->Count(); ++r) (ticks.contains(CheckListBox1->Number(r)) ? tick : untick) << r;
-    CheckListBox1->SetTicked(tick, true);
-    CheckListBox1->SetTicked(untick, false);
+    CheckListBox1->TickWhere([&](int row) { return ticks.contains(CheckListBox1->Number(row)); });
     LabelRozne->setText(QStringLiteral("Różniących się: %1").arg(differing.size()));
 }

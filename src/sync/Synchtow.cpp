@@ -375,10 +375,8 @@ void TSynchronizacjaBazyTowarowej::MarkUnsoldGoods() {
     const auto days = ParseInteger(Edit1->text());
     if (!days) return;
     const QDate today = s_.clock.Now().date();
-    QList<int> unsold;
-    for (int row = 0; row < CheckListBox2->Count(); ++row)
-        if (UnsoldFor(mirror.Record(CheckListBox2->Number(row)), today, int(*days))) unsold << row;
-    CheckListBox2->SetTicked(unsold, true);
+    CheckListBox2->TickWhere(
+        [&](int row) { return UnsoldFor(mirror.Record(CheckListBox2->Number(row)), today, int(*days)); });
 }
 
 void TSynchronizacjaBazyTowarowej::TickByNumber() {
@@ -390,13 +388,10 @@ void TSynchronizacjaBazyTowarowej::TickByNumber() {
     }
     const qint64 low = *from == 0 ? 1 : *from;
     const qint64 high = qMin<qint64>(*to, 2000);
-    QList<int> tick, untick;
-    for (int row = 0; row < CheckListBox2->Count(); ++row) {
+    CheckListBox2->TickWhere([&](int row) {
         const int plu = CheckListBox2->Number(row);
-        (plu >= low && plu <= high ? tick : untick) << row;
-    }
-    CheckListBox2->SetTicked(tick, true);
-    CheckListBox2->SetTicked(untick, false);
+        return plu >= low && plu <= high;
+    });
 }
 
 void TSynchronizacjaBazyTowarowej::EditPcGoods() {
