@@ -1,6 +1,7 @@
 #include "shell/Menuglowne.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -43,6 +45,15 @@ QFont ArialPx(int px, bool bold) {
     f.setPixelSize(px);
     f.setBold(bold);
     return f;
+}
+
+// Colours through the palette rather than style sheets: a style sheet's first
+// use parses and polishes through a style of its own, which the start-up would
+// pay for before the window can show.
+void TextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
 }
 
 QToolButton* GlyphButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint) {
@@ -99,7 +110,7 @@ TMenuGlowne::TMenuGlowne(Services& services, FormRegistry& forms)
     Label17 = new QLabel(central);
     Label17->setObjectName(QStringLiteral("Label17"));
     Label17->setFont(ArialPx(16, true));
-    Label17->setStyleSheet(QStringLiteral("color: navy"));
+    TextColour(Label17, Qt::darkBlue);
     Label17->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label5->setBuddy(Label17);
     left->addWidget(Label5);
@@ -113,10 +124,10 @@ TMenuGlowne::TMenuGlowne(Services& services, FormRegistry& forms)
     Label9->setObjectName(QStringLiteral("Label9"));
     Label3 = new QLabel(QStringLiteral("ONLINE"), Panel1);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setStyleSheet(QStringLiteral("color: green"));
+    TextColour(Label3, Qt::darkGreen);
     Label4 = new QLabel(QStringLiteral("OFFLINE"), Panel1);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setStyleSheet(QStringLiteral("color: navy"));
+    TextColour(Label4, Qt::darkBlue);
     for (QLabel* l : {Label2, Label9, Label3, Label4}) l->setFont(ArialPx(12, true));
     Image2 = new QLabel(Panel1);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -182,12 +193,20 @@ TMenuGlowne::TMenuGlowne(Services& services, FormRegistry& forms)
     Panel4 = new QFrame(central);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setFrameShape(QFrame::Box);
-    Panel4->setStyleSheet(QStringLiteral("#Panel4 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                                         "stop:0 #1F3A68, stop:1 #2E8B57); border: 2px solid #15294a; }"));
+    Panel4->setLineWidth(2);
+    QLinearGradient shade(0, 0, 1, 1);
+    shade.setCoordinateMode(QGradient::ObjectBoundingMode);
+    shade.setColorAt(0, QColor(0x1F, 0x3A, 0x68));
+    shade.setColorAt(1, QColor(0x2E, 0x8B, 0x57));
+    QPalette notePalette = Panel4->palette();
+    notePalette.setBrush(QPalette::Window, shade);
+    notePalette.setColor(QPalette::WindowText, QColor(0x15, 0x29, 0x4A));  // the border
+    Panel4->setPalette(notePalette);
+    Panel4->setAutoFillBackground(true);
     auto* notice = new QVBoxLayout(Panel4);
     Label1 = new QLabel(QStringLiteral("Trwa wyszukiwanie kas ZELK TUVO podłączonych do tego komputera..."), Panel4);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("color: white"));
+    TextColour(Label1, Qt::white);
     Label1->setFont(ArialPx(14, true));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "shell/Uruchamianie.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,7 +24,14 @@ TUruchamianie::TUruchamianie()
     f.setBold(true);
     Label1->setFont(f);
     layout->addWidget(Label1, 0, Qt::AlignHCenter);
-    setStyleSheet(QStringLiteral("TUruchamianie { border: 1px solid #1F3A68; }"));
     adjustSize();
     if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
+}
+
+// A border of the logo's navy; drawn here, not by a style sheet, whose first use
+// would cost the start-up more than the splash itself.
+void TUruchamianie::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QColor(0x1F, 0x3A, 0x68));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -9,4 +9,7 @@ class TUruchamianie : public QWidget {
 public:
     TUruchamianie();
     QLabel* Label1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
+#include <thread>
 
 #include "common/Qtprompts.h"
 #include "common/clock.h"
@@ -27,6 +29,17 @@ void ChooseWorkFolder() {
     if (work.isEmpty()) work = QDir::homePath() + QStringLiteral("/ZelkTuvo");
     if (QDir().mkpath(work)) QDir::setCurrent(work);
 }
+
+// The first text a window shows waits for fontconfig to read its configuration
+// and font caches (several milliseconds). Qt's GUI library has already loaded
+// fontconfig, so that reading is started on the second core while Qt connects
+// to the display; the thread is joined before Qt asks fontconfig for anything.
+std::thread LoadFontConfiguration() {
+    using Init = int (*)();
+    auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init) return {};
+    return std::thread(init);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +55,9 @@ int main(int argc, char** argv) {
         }
         if (!std::strcmp(argv[i], "--close-after") && i + 1 < argc) closeAfter = std::atoi(argv[i + 1]);
     }
+    std::thread fonts = LoadFontConfiguration();
     QApplication app(argc, argv);
+    if (fonts.joinable()) fonts.join();
     ChooseWorkFolder();
     QtPrompts prompts;
     SystemClock clock;

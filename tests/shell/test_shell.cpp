@@ -31,6 +31,7 @@
 #include "goods/Programowanietowarow.h"
 #include "tables/Programowanienip.h"
 #include "shell/Program.h"
+#include "shell/Uruchamianie.h"
 #include "shell/databasefile.h"
 #include "support/guifixture.h"
 #include "support/simharness.h"
@@ -99,6 +100,7 @@ private slots:
     void secondInstance();
     void aboutBox();
     void registerByNameInStatusBar();
+    void startUpWindowsDrawnWithoutStyleSheets();
 
 private:
     void Build();
@@ -952,4 +954,43 @@ void TestShell::registerByNameInStatusBar() {
     QCOMPARE(main_->StatusBar1[0]->text(), QStringLiteral("Sklep Rynek: COM 2"));
     QCOMPARE(main_->StatusBar1[1]->text(), QStringLiteral("Adres kasy: 1"));
     QCOMPARE(main_->Kasy1->text(), QStringLiteral("Kasy"));
+}
+
+// The splash and the main window are coloured through palettes and painting, not
+// style sheets (whose first use would slow the start): the notice keeps its
+// gradient, border and white text, the splash its navy border.
+void TestShell::startUpWindowsDrawnWithoutStyleSheets() {
+    Build();
+    main_->show();
+    main_->Panel4->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    GuiFixture::KeepShot(main_, QStringLiteral("main-window-notice"));
+    for (QWidget* w : main_->findChildren<QWidget*>()) QVERIFY2(w->styleSheet().isEmpty(), qPrintable(w->objectName()));
+    const QImage notice = main_->Panel4->grab().toImage();
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
+    };
+    QCOMPARE(notice.pixelColor(0, 0), QColor(0x15, 0x29, 0x4A));  // the border
+    QVERIFY(near(notice.pixelColor(3, 3), QColor(0x1F, 0x3A, 0x68)));
+    QVERIFY(near(notice.pixelColor(notice.width() - 4, notice.height() - 4), QColor(0x2E, 0x8B, 0x57)));
+    const QImage text = main_->Label1->grab().toImage();
+    bool white = false;
+    for (int y = 0; y < text.height() && !white; ++y)
+        for (int x = 0; x < text.width() && !white; ++x) white = text.pixelColor(x, y) == QColor(Qt::white);
+    QVERIFY(white);
+    QCOMPARE(main_->Label3->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));  // "green"
+    QCOMPARE(main_->Label17->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));  // "navy"
+
+    TUruchamianie splash;
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    GuiFixture::KeepShot(&splash, QStringLiteral("splash"));
+    QVERIFY(splash.styleSheet().isEmpty());
+    const QImage shown = splash.grab().toImage();
+    QCOMPARE(shown.pixelColor(0, 0), QColor(0x1F, 0x3A, 0x68));
+    QCOMPARE(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(0x1F, 0x3A, 0x68));
+    QCOMPARE(splash.Label1->text(), QStringLiteral("Trwa uruchamianie programu..."));
+    QCOMPARE(splash.Label1->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(splash.Label1->font().pixelSize(), 16);
+    QVERIFY(splash.Label1->font().bold());
 }
