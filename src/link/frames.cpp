@@ -68,6 +68,10 @@ namespace {
 
 using Deadline = RegisterLink::Deadline;
 
+// No frame is shorter; its length is in bytes 2 and 3.
+constexpr int kShortestFrame = 9;
+constexpr int kLengthKnownAt = 4;
+
 // A frame's own checks: STX, the length it announces is the length that came,
 // the check byte and ETX.
 bool Sound(const QByteArray& f) {
@@ -84,12 +88,16 @@ int DueLength(const uint8_t* rx, int expected) {
     return framed ? announced : qBound(9, expected, int(RegisterLink::kRxSize));
 }
 
-// The header first, then the rest by its due length, so what was begun is
-// taken whole.
+// As much as the shortest frame until the header tells the due length, then
+// the rest of it: what was begun is taken whole and nothing past its end, in
+// one read that sleeps while the bytes are on the line (a wake-up for the
+// first byte, one when the header is in, one before the last byte and the
+// last byte's own), not a read for the header and another for the rest.
 QByteArray TakeBytes(RegisterLink& link, int expected, Deadline deadline) {
     uint8_t rx[RegisterLink::kRxSize];
-    int k = LinkWire::ReadUntil(link, rx, 7, deadline);
-    if (k == 7) k += LinkWire::ReadUntil(link, rx + k, DueLength(rx, expected) - k, deadline);
+    const int k = LinkWire::ReadUntil(link, rx, kShortestFrame, deadline, [expected](const uint8_t* bytes, int got) {
+        return got >= kLengthKnownAt ? DueLength(bytes, expected) : 0;
+    });
     return QByteArray(reinterpret_cast<const char*>(rx), k);
 }
 

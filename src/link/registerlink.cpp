@@ -437,11 +437,13 @@ RegisterLink::Deadline RegisterLink::ReadDeadline(int n) const {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_.TimeoutMs(total));
 }
 
-int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
+int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline, const WholeCount& whole) {
     if (fd_ < 0 || n <= 0) return 0;
     int got = 0;
     bool hungUp = false;
     bool due = false;
+    bool counted = !whole;
+    bool fresh = false;  // bytes came since the last wait
     for (;;) {
         if (Abandoned()) break;
         const ssize_t r = ReadSome(dst + got, n - got);
@@ -451,6 +453,16 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
             if (keep > 0 && dst + got != rx_ + rxAt_) std::memcpy(rx_ + rxAt_, dst + got, size_t(keep));
             rxAt_ += keep;
             got += int(r);
+            fresh = true;
+            if (!counted) {
+                const int count = whole(dst, got);
+                counted = count > 0;
+                // The rest may be waiting already: taken before any sleep.
+                if (counted && count > n) {
+                    n = count;
+                    continue;
+                }
+            }
         }
         if (got >= n || due) break;
         // A raw line reads 0 when nothing is there; after a hang-up it always
@@ -469,12 +481,13 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline) {
         // wake-ups, not ninety, and the read still ends the moment the last
         // byte is there.
         // Over the network bytes come in packets, not at the line's pace.
-        if (r > 0 && n - got > 1 && Line().baud > 0 && !network_) {
+        if (fresh && n - got > 1 && Line().baud > 0 && !network_) {
             const qint64 bits = 1 + Line().dataBits + (Line().parity ? 1 : 0) + (Line().stopBits ? 2 : 1);
             SleepUntil(std::chrono::steady_clock::now() +
                            std::chrono::nanoseconds(qint64(n - got - 1) * bits * 1000000000 / Line().baud),
                        deadline);
         }
+        fresh = false;
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, left);
         // A signal (the command line's interrupt, a resized terminal) is no

@@ -175,7 +175,11 @@ private:
     // A read of up to n bytes: its deadline follows the read time-outs in force.
     Deadline ReadDeadline(int n) const;
     // Reads into dst until n bytes are in or the deadline passes; the count read.
-    int ReadUntil(uint8_t* dst, int n, Deadline deadline);
+    // `whole`, where given, is asked after each arrival what the bytes so far
+    // say the whole count is (0 while they do not tell yet); from then on that
+    // count is read instead of n. It must be at least n.
+    using WholeCount = std::function<int(const uint8_t* bytes, int got)>;
+    int ReadUntil(uint8_t* dst, int n, Deadline deadline, const WholeCount& whole = {});
     // Up to n bytes under the read time-outs in force.
     QByteArray Read(int n);
     // True once a byte is waiting, false at the deadline (or with no port).

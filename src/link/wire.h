@@ -11,7 +11,10 @@ struct LinkWire {
     static int FlushPort(RegisterLink& l) { return l.FlushPort(); }
     static int DrainWaiting(RegisterLink& l) { return l.DrainWaiting(); }
     static RegisterLink::Deadline ReadDeadline(const RegisterLink& l, int n) { return l.ReadDeadline(n); }
-    static int ReadUntil(RegisterLink& l, uint8_t* dst, int n, RegisterLink::Deadline d) { return l.ReadUntil(dst, n, d); }
+    static int ReadUntil(RegisterLink& l, uint8_t* dst, int n, RegisterLink::Deadline d,
+                         const RegisterLink::WholeCount& whole = {}) {
+        return l.ReadUntil(dst, n, d, whole);
+    }
     static bool WaitForInput(RegisterLink& l, RegisterLink::Deadline d) { return l.WaitForInput(d); }
     static QByteArray Read(RegisterLink& l, int n) { return l.Read(n); }
     static int BytesWaiting(const RegisterLink& l) { return l.BytesWaiting(); }

@@ -1,5 +1,6 @@
 // Frames and exchanges over a real pseudo-terminal against the simulated register.
 #include <QtTest>
+#include <sys/resource.h>
 
 #include "link/wire.h"
 #include "image/imagestore.h"
@@ -23,6 +24,7 @@ private slots:
     void nipLengthCheck();
     void recordBuildersRefuseEmptySlots();
     void seriesAcknowledgedFrameByFrame();
+    void frameTakenAtTheLinesPace();
     void lastFrameAnsweredCompleteEvenWhenCancelled();
     void cancelEndsSeriesWithStatus4();
     void shortReplyIsNoCommunication();
@@ -182,6 +184,61 @@ void TestFrames::seriesAcknowledgedFrameByFrame() {
     QCOMPARE(numbers, (QList<int>{3, 7, 2000}));
     QTRY_COMPARE(harness_->ControlStatuses(), (QList<int>{0, 0, 3}));
     QVERIFY(prompts_.Texts().isEmpty());
+}
+
+// The reading thread's voluntary context switches: each is a wake-up.
+long WakeUps() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// A frame on its way is slept through, not polled byte by byte nor header and
+// body apart: a wake-up for its first byte, the header, the body and the last
+// byte. A status frame shorter than the record asked for is taken when it
+// ends, and a frame already waiting is taken at once whatever the line's speed.
+void TestFrames::frameTakenAtTheLinesPace() {
+    harness_->sim.WithState([](SimState& s) {
+        for (int n : {3, 7, 9}) s.goods.Set(n, RegisterGoods(n, QStringLiteral("T%1").arg(n), 'A', n, "1", 1));
+    });
+    Choose(*link_, [&](PortSettings& s) {
+        s.port = 1;
+        s.baud = 9600;
+    });
+    QCOMPARE(link_->OpenRegisterPort(true), 0);
+    harness_->sim.SetBaud(9600);
+    SendOver(*link_, RequestFrame(1, 'T', 0).To(1));
+    QList<long> wakeUps;
+    for (int r = ReplyRecord; r == ReplyRecord;) {
+        const long before = WakeUps();
+        r = ReadReply(*link_, 91).result;
+        wakeUps << WakeUps() - before;
+    }
+    QCOMPARE(wakeUps.size(), 3);
+    for (long w : wakeUps) QVERIFY2(w <= 4, qPrintable(QString::number(w)));  // six when header and body were apart
+
+    // An empty table's answer is 10 bytes (10 ms at 9600), a record 91 (95 ms).
+    harness_->sim.WithState([](SimState& s) {
+        for (int n : {3, 7, 9}) s.goods.Clear(n);
+    });
+    SendOver(*link_, RequestFrame(1, 'T', 0).To(1));
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(ReadReply(*link_, 91).result, int(ReplyStop));
+    QVERIFY2(t.elapsed() < 60, qPrintable(QString::number(t.elapsed())));
+
+    // Unpaced, a whole frame is waiting at once; a line said to run at 300
+    // baud would sleep 3 s if the read slept for bytes already there.
+    harness_->sim.SetBaud(0);
+    harness_->sim.WithState([](SimState& s) { s.goods.Set(5, RegisterGoods(5, "A", 'A', 1, "1", 1)); });
+    link_->ClosePort();
+    Choose(*link_, [&](PortSettings& s) { s.baud = 300; });
+    QCOMPARE(link_->OpenRegisterPort(true), 0);
+    SendOver(*link_, RequestFrame(1, 'T', 0).To(1));
+    QTest::qWait(50);
+    t.restart();
+    QCOMPARE(ReadReply(*link_, 91).result, int(ReplyLast));
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
 }
 
 void TestFrames::lastFrameAnsweredCompleteEvenWhenCancelled() {
