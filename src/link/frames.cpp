@@ -68,8 +68,7 @@ namespace {
 
 using Deadline = RegisterLink::Deadline;
 
-// No frame is shorter; its length is in bytes 2 and 3.
-constexpr int kShortestFrame = 9;
+// A frame's length is in its bytes 2 and 3.
 constexpr int kLengthKnownAt = 4;
 
 // A frame's own checks: STX, the length it announces is the length that came,
@@ -88,14 +87,16 @@ int DueLength(const uint8_t* rx, int expected) {
     return framed ? announced : qBound(9, expected, int(RegisterLink::kRxSize));
 }
 
-// As much as the shortest frame until the header tells the due length, then
-// the rest of it: what was begun is taken whole and nothing past its end, in
-// one read that sleeps while the bytes are on the line (a wake-up for the
-// first byte, one when the header is in, one before the last byte and the
-// last byte's own), not a read for the header and another for the rest.
+// The bytes up to the length word, then the rest by the due length it tells:
+// what was begun is taken whole and nothing past its end, in one read. The
+// length word's last byte is waited for by a poll, so the sleep through the
+// rest is reckoned from the moment a byte came (a sleep's end would be no such
+// moment): five wake-ups a frame (the first byte, a sleep, the length word,
+// a sleep, the last byte) where a read for the header and another for the
+// rest took six.
 QByteArray TakeBytes(RegisterLink& link, int expected, Deadline deadline) {
     uint8_t rx[RegisterLink::kRxSize];
-    const int k = LinkWire::ReadUntil(link, rx, kShortestFrame, deadline, [expected](const uint8_t* bytes, int got) {
+    const int k = LinkWire::ReadUntil(link, rx, kLengthKnownAt, deadline, [expected](const uint8_t* bytes, int got) {
         return got >= kLengthKnownAt ? DueLength(bytes, expected) : 0;
     });
     return QByteArray(reinterpret_cast<const char*>(rx), k);

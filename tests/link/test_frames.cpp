@@ -194,12 +194,13 @@ long WakeUps() {
 }
 
 // A frame on its way is slept through, not polled byte by byte nor header and
-// body apart: a wake-up for its first byte, the header, the body and the last
-// byte. A status frame shorter than the record asked for is taken when it
+// body apart: a wake-up for its first byte, a sleep, its length word, a sleep
+// and its last byte. A status frame shorter than the record asked for is taken when it
 // ends, and a frame already waiting is taken at once whatever the line's speed.
 void TestFrames::frameTakenAtTheLinesPace() {
+    constexpr int kFrames = 40;
     harness_->sim.WithState([](SimState& s) {
-        for (int n : {3, 7, 9}) s.goods.Set(n, RegisterGoods(n, QStringLiteral("T%1").arg(n), 'A', n, "1", 1));
+        for (int n = 1; n <= kFrames; ++n) s.goods.Set(n, RegisterGoods(n, QStringLiteral("T%1").arg(n), 'A', n, "1", 1));
     });
     Choose(*link_, [&](PortSettings& s) {
         s.port = 1;
@@ -208,18 +209,21 @@ void TestFrames::frameTakenAtTheLinesPace() {
     QCOMPARE(link_->OpenRegisterPort(true), 0);
     harness_->sim.SetBaud(9600);
     SendOver(*link_, RequestFrame(1, 'T', 0).To(1));
-    QList<long> wakeUps;
-    for (int r = ReplyRecord; r == ReplyRecord;) {
+    long wakeUps = 0;
+    int frames = 0;
+    for (int r = ReplyRecord; r == ReplyRecord; ++frames) {
         const long before = WakeUps();
         r = ReadReply(*link_, 91).result;
-        wakeUps << WakeUps() - before;
+        wakeUps += WakeUps() - before;
     }
-    QCOMPARE(wakeUps.size(), 3);
-    for (long w : wakeUps) QVERIFY2(w <= 4, qPrintable(QString::number(w)));  // six when header and body were apart
+    QCOMPARE(frames, kFrames);
+    // A timer's late end can add or save one now and then; six a frame when
+    // header and body were apart.
+    QVERIFY2(wakeUps <= kFrames * 5 + kFrames / 2, qPrintable(QString::number(double(wakeUps) / kFrames)));
 
     // An empty table's answer is 10 bytes (10 ms at 9600), a record 91 (95 ms).
     harness_->sim.WithState([](SimState& s) {
-        for (int n : {3, 7, 9}) s.goods.Clear(n);
+        for (int n = 1; n <= kFrames; ++n) s.goods.Clear(n);
     });
     SendOver(*link_, RequestFrame(1, 'T', 0).To(1));
     QElapsedTimer t;
