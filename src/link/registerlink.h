@@ -177,7 +177,7 @@ private:
     // Reads into dst until n bytes are in or the deadline passes; the count read.
     // `whole`, where given, is asked after each arrival what the bytes so far
     // say the whole count is (0 while they do not tell yet); from then on that
-    // count is read instead of n. It must be at least n.
+    // count is read instead of n (a count below n changes nothing).
     using WholeCount = std::function<int(const uint8_t* bytes, int got)>;
     int ReadUntil(uint8_t* dst, int n, Deadline deadline, const WholeCount& whole = {});
     // Up to n bytes under the read time-outs in force.

@@ -29,7 +29,7 @@ TUruchamianie::TUruchamianie()
 }
 
 // A border of the logo's navy; drawn here, not by a style sheet, whose first use
-// would cost the start-up more than the splash itself.
+// would cost the start-up a few milliseconds of parsing and polishing.
 void TUruchamianie::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(QColor(0x1F, 0x3A, 0x68));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "common/Qtprompts.h"
@@ -33,12 +34,17 @@ void ChooseWorkFolder() {
 // The first text a window shows waits for fontconfig to read its configuration
 // and font caches (several milliseconds). Qt's GUI library has already loaded
 // fontconfig, so that reading is started on the second core while Qt connects
-// to the display; the thread is joined before Qt asks fontconfig for anything.
+// to the display, and joined before the first window asks for a font (fontconfig
+// itself may be called from any thread). Without it the start is only slower.
 std::thread LoadFontConfiguration() {
     using Init = int (*)();
     auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit"));
     if (!init) return {};
-    return std::thread(init);
+    try {
+        return std::thread(init);
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 }  // namespace
 
