@@ -1,16 +1,23 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 #include <QCollator>
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+// The code page keeps ASCII as it is, and most names are plain ASCII: those skip
+// the converter, whose first use loads ICU (a millisecond and a megabyte at start).
 QByteArray ToCp1250(const QString& text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLatin1();
     QStringEncoder encoder("windows-1250");
     return encoder.encode(text);
 }
 
 QString FromCp1250(const QByteArray& bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return uint8_t(b) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("windows-1250");
     return decoder.decode(bytes);
 }

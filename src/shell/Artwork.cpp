@@ -1,8 +1,11 @@
 #include "shell/Artwork.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -165,3 +168,47 @@ QPixmap LogoPixmap(int height) {
 QIcon ApplicationIcon() {
     return Icon([](QPainter& p) { Register(p, QRectF(0, 0, 64, 64)); });
 }
+
+namespace {
+
+// An icon made when it is first drawn or measured.
+class LaterIcon : public QIconEngine {
+public:
+    explicit LaterIcon(std::function<QIcon()> make) : make_(std::move(make)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Made().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Made().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Made().availableSizes(mode, state);
+    }
+    bool isNull() override { return Made().isNull(); }
+    QIconEngine* clone() const override { return new LaterIcon(*this); }
+
+private:
+    const QIcon& Made() {
+        if (!made_) made_ = make_();
+        return *made_;
+    }
+    std::function<QIcon()> make_;
+    std::optional<QIcon> made_;
+};
+
+class ProgramStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        // The widget may be gone by the time the arrow is drawn; the arrow does not depend on it.
+        return QIcon(new LaterIcon([this, icon] { return QProxyStyle::standardIcon(icon, nullptr, nullptr); }));
+    }
+};
+
+}  // namespace
+
+QStyle* NewProgramStyle() { return new ProgramStyle; }

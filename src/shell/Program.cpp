@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 #include "common/prompts.h"
@@ -31,12 +32,6 @@ bool Program::Start(const QString& lockPath) {
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zelk Tuvo"));
     QApplication::setWindowIcon(ApplicationIcon());
-    // Qt's own dialogs and buttons in Polish.
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-
     mainWindow = std::make_unique<TMenuGlowne>(services, forms);
     CreateForms(services, forms, mainWindow.get());
     mainWindow->FormsCreated();
@@ -51,7 +46,22 @@ bool Program::Start(const QString& lockPath) {
     return true;
 }
 
-int Program::Exec() {
+void Program::Show() {
     mainWindow->show();
+    // Qt's own dialogs and buttons in Polish. The main window shows none of Qt's
+    // texts, so the translation is read after it is up; installing it retranslates
+    // any standard button already made.
+    QTimer::singleShot(0, qApp, [] {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(translator);
+        else
+            delete translator;
+    });
+}
+
+int Program::Exec() {
+    Show();
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program's start: one instance, the splash, the translations, every window
-// created once in the program's order, then the message loop.
+// The program's start: one instance, the splash, the main window with every other
+// window known by name and made when first needed, then the message loop.
 #include <memory>
 
 #include "common/appstate.h"
@@ -18,6 +18,8 @@ public:
     ~Program();
     // False when another instance runs (the user has been told); no window exists then.
     bool Start(const QString& lockPath = InstanceLock::DefaultPath());
+    // Shows the main window; Qt's translations are installed once it is up.
+    void Show();
     int Exec();
 
     WorkImage image;

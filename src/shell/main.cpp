@@ -13,6 +13,7 @@
 
 #include "common/Qtprompts.h"
 #include "common/clock.h"
+#include "shell/Artwork.h"
 #include "shell/Program.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     std::thread fonts = LoadFontConfiguration();
     QApplication app(argc, argv);
     if (fonts.joinable()) fonts.join();
+    QApplication::setStyle(NewProgramStyle());
     ChooseWorkFolder();
     QtPrompts prompts;
     SystemClock clock;

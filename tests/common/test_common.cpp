@@ -129,6 +129,11 @@ void TestCommon::polishLettersRoundTrip() {
     QCOMPARE(FromCp1250(bytes), letters);
     const char field[6] = {'M', char(0xB3), 'y', 'n', 0, 'x'};
     QCOMPARE(FromCp1250Field(field, 6), QStringLiteral("Młyn"));
+    // Plain ASCII (taken without the converter) comes out as the converter gives it.
+    QString ascii;
+    for (char16_t c = 0; c < 0x80; ++c) ascii.append(QChar(c));
+    QCOMPARE(ToCp1250(ascii), QByteArray(QStringEncoder("windows-1250").encode(ascii)));
+    QCOMPARE(FromCp1250(ascii.toLatin1()), ascii);
 }
 
 void TestCommon::storableCharacters_data() {

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStyleFactory>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +25,7 @@
 #include "link/commands.h"
 #include "link/transmissionsettings.h"
 #include "copy/Odczytkopii.h"
+#include "shell/Artwork.h"
 #include "shell/Forms.h"
 #include "shell/Menuglowne.h"
 #include "shell/Nowabaza.h"
@@ -101,6 +104,7 @@ private slots:
     void aboutBox();
     void registerByNameInStatusBar();
     void startUpWindowsDrawnWithoutStyleSheets();
+    void menuBarArrowDrawnWhenTooNarrow();
 
 private:
     void Build();
@@ -918,6 +922,10 @@ void TestShell::secondInstance() {
     QVERIFY(again.mainWindow);
     QVERIFY(again.forms.Find(QStringLiteral("TUstawieniaTrans")));
     QVERIFY(again.link.HasLineWait());
+    // Qt's own texts turn Polish once the main window is up, not before.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    again.Show();
+    QTRY_COMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
 }
 
 void TestShell::aboutBox() {
@@ -993,4 +1001,22 @@ void TestShell::startUpWindowsDrawnWithoutStyleSheets() {
     QCOMPARE(splash.Label1->font().family(), QStringLiteral("Arial"));
     QCOMPARE(splash.Label1->font().pixelSize(), 16);
     QVERIFY(splash.Label1->font().bold());
+}
+
+// The program's style reads the menu bar's extension arrow only when it is drawn;
+// a menu bar too narrow for its menus still shows it.
+void TestShell::menuBarArrowDrawnWhenTooNarrow() {
+    QApplication::setStyle(NewProgramStyle());
+    QMenuBar bar;
+    for (const char* title : {"Plik", "Edycja", "Kasa", "Wydruki", "Pomoc"}) bar.addMenu(QString::fromLatin1(title));
+    bar.resize(90, bar.sizeHint().height());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    auto* arrow = bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(arrow && arrow->isVisible());
+    GuiFixture::KeepShot(&bar, QStringLiteral("menu-bar-narrow"));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QIcon standard = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QVERIFY(!standard.isNull());
+    QCOMPARE(arrow->icon().pixmap(16).toImage(), standard.pixmap(16).toImage());
 }
