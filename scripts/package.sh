@@ -18,7 +18,7 @@ strip="$build/strip-as-debian"
 printf '#!/bin/sh\nexec strip --remove-section=.comment --remove-section=.note "$@"\n' >"$strip"
 chmod +x "$strip"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUVO_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_STRIP="$strip" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >&2
+  -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_STRIP="$strip" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS" >&2
 cmake --build "$build" >&2
 rm -f "$build"/zelk-tuvo*.deb
 (cd "$build" && cpack -G DEB >&2)

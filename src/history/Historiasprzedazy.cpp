@@ -1,26 +1,17 @@
 #include "history/Historiasprzedazy.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTimeAxis>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include "common/appstate.h"
@@ -30,6 +21,7 @@
 #include "common/prompts.h"
 #include "common/Recordsview.h"
 #include "common/recordsmodel.h"
+#include "history/barchart.h"
 #include "image/imagestore.h"
 #include "image/workimage.h"
 #include "printing/Printer.h"
@@ -135,17 +127,22 @@ THistoriaSprzedazy::THistoriaSprzedazy(Services& services, QWidget* parent) : TF
     Grid1->setSortingEnabled(true);
     Grid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     PageControl1->addTab(Grid1, QStringLiteral("Towary"));
-    auto chartView = [this](const char* name, const QString& title) {
-        auto* view = Named(new QChartView(new QChart, PageControl1), name);
-        view->setRenderHint(QPainter::Antialiasing);
-        view->chart()->setTitle(title);
-        view->chart()->legend()->hide();
+    auto chart = [this](std::unique_ptr<BarChart>& made, const char* name, const QString& title) {
+        QString why;
+        made = NewBarChart(PageControl1, title, &why);
+        QWidget* view = made ? made->View() : nullptr;
+        if (!view) {
+            auto* missing = new QLabel(QStringLiteral("Wykres niedostępny: ") + why, PageControl1);
+            missing->setWordWrap(true);
+            missing->setAlignment(Qt::AlignCenter);
+            view = missing;
+        }
         view->setAccessibleName(title);
-        return view;
+        return Named(view, name);
     };
-    Chart1 = chartView("Chart1", QStringLiteral("Wartość sprzedaży"));
+    Chart1 = chart(totals_, "Chart1", QStringLiteral("Wartość sprzedaży"));
     PageControl1->addTab(Chart1, QStringLiteral("Sprzedaż w czasie"));
-    Chart2 = chartView("Chart2", QStringLiteral("Najlepiej sprzedające się towary"));
+    Chart2 = chart(top_, "Chart2", QStringLiteral("Najlepiej sprzedające się towary"));
     PageControl1->addTab(Chart2, QStringLiteral("Najlepsze towary"));
     ListBox1 = new RecordsList(PageControl1, "ListBox1", QStringLiteral("Towary niesprzedane w okresie"),
                                {.headings = {QStringLiteral("Numer"), QStringLiteral("Nazwa"), QStringLiteral("Kasa")},
@@ -182,6 +179,12 @@ THistoriaSprzedazy::THistoriaSprzedazy(Services& services, QWidget* parent) : TF
     DateEdit2->setDate(today);
     resize(1000, 640);
 }
+
+THistoriaSprzedazy::~THistoriaSprzedazy() = default;
+
+QList<qreal> THistoriaSprzedazy::TotalsValues() const { return totals_ ? totals_->Values() : QList<qreal>{}; }
+
+QList<qreal> THistoriaSprzedazy::TopValues() const { return top_ ? top_->Values() : QList<qreal>{}; }
 
 void THistoriaSprzedazy::FormShow() { Button1Click(); }
 
@@ -234,74 +237,42 @@ void THistoriaSprzedazy::Button1Click() {
     Grid1->resizeColumnToContents(0);
     Grid1->setColumnHidden(6, !several);
 
-    // Value per day (a line over the days) or per month (a bar each).
-    QChart* chart = Chart1->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes()) {
-        chart->removeAxis(a);
-        delete a;  // the chart gives a removed axis back to its caller
-    }
-    totals_ = new QBarSeries;
-    auto* set = new QBarSet(QStringLiteral("Wartość [zł]"));
-    QStringList categories;
+    // Both charts give values in złoty.
+    const auto inZl = [] {
+        BarChartData d;
+        d.setName = QStringLiteral("Wartość [zł]");
+        d.unit = QStringLiteral("zł");
+        return d;
+    };
+    // Value per day or per month, a bar each.
+    BarChartData byPeriod = inZl();
     QStringList spoken;
     for (const PeriodTotal& t : totals) {
-        *set << t.value / 100.0;
+        byPeriod.values << t.value / 100.0;
         const QString label = monthly ? t.start.toString(QStringLiteral("MM.yyyy")) : t.start.toString(QStringLiteral("dd.MM"));
-        categories << label;
+        byPeriod.labels << label;
         spoken << label + QStringLiteral(": ") + Zl(t.value);
     }
-    totals_->append(set);
-    chart->addSeries(totals_);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
     // A year of days would print its labels over each other: every label is
     // still in the spoken description.
-    x->setLabelsVisible(categories.size() <= 62);
-    chart->addAxis(x, Qt::AlignBottom);
-    totals_->attachAxis(x);
-    auto* y = new QValueAxis;
-    // The format is printf's (bytes, not text): the unit goes in the title.
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setTitleText(QStringLiteral("zł"));
-    chart->addAxis(y, Qt::AlignLeft);
-    totals_->attachAxis(y);
-    y->applyNiceNumbers();  // round figures at the ticks
+    byPeriod.labelsShown = byPeriod.labels.size() <= 62;
+    if (totals_) totals_->Show(byPeriod);
     Chart1->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
 
     // The top goods by value, the best at the top.
-    chart = Chart2->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes()) {
-        chart->removeAxis(a);
-        delete a;  // the chart gives a removed axis back to its caller
-    }
     QList<GoodsSum> best = sums_;
     std::stable_sort(best.begin(), best.end(), [](const GoodsSum& a, const GoodsSum& b) { return a.value > b.value; });
     best = best.mid(0, kTopGoods);
     std::reverse(best.begin(), best.end());
-    auto* bars = new QHorizontalBarSeries;
-    top_ = bars;
-    auto* topSet = new QBarSet(QStringLiteral("Wartość [zł]"));
-    QStringList names;
+    BarChartData topGoods = inZl();
+    topGoods.horizontal = true;
     spoken.clear();
     for (const GoodsSum& g : best) {
-        *topSet << g.value / 100.0;
-        names << QStringLiteral("%1. %2").arg(g.number).arg(g.name);
-        spoken.prepend(names.last() + QStringLiteral(": ") + Zl(g.value));
+        topGoods.values << g.value / 100.0;
+        topGoods.labels << QStringLiteral("%1. %2").arg(g.number).arg(g.name);
+        spoken.prepend(topGoods.labels.last() + QStringLiteral(": ") + Zl(g.value));
     }
-    bars->append(topSet);
-    chart->addSeries(bars);
-    auto* goodsAxis = new QBarCategoryAxis;
-    goodsAxis->append(names);
-    chart->addAxis(goodsAxis, Qt::AlignLeft);
-    bars->attachAxis(goodsAxis);
-    auto* valueAxis = new QValueAxis;
-    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
-    valueAxis->setTitleText(QStringLiteral("zł"));
-    chart->addAxis(valueAxis, Qt::AlignBottom);
-    bars->attachAxis(valueAxis);
-    valueAxis->applyNiceNumbers();
+    if (top_) top_->Show(topGoods);
     Chart2->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
 
     // A goods one register did not sell that another sold under the same name

@@ -3,11 +3,12 @@
 // the goods summed over it, the value per day or month as a chart, the top
 // goods as a chart, the goods that did not sell; exported to CSV or printed.
 #include <QList>
+#include <memory>
 
 #include "common/Form.h"
 #include "history/saleshistory.h"
 
-class QChartView;
+class BarChart;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -20,13 +21,12 @@ class QTabWidget;
 class QTableView;
 class RecordsFilter;
 class RecordsModel;
-class QAbstractBarSeries;
-class QBarSeries;
 
 class THistoriaSprzedazy : public TForm {
     Q_OBJECT
 public:
     explicit THistoriaSprzedazy(Services& services, QWidget* parent = nullptr);
+    ~THistoriaSprzedazy() override;
 
     QDateEdit* DateEdit1;          // "Od"
     QDateEdit* DateEdit2;          // "Do"
@@ -37,8 +37,8 @@ public:
     QLineEdit* Edit1;              // the filter
     QTabWidget* PageControl1;
     QTableView* Grid1;             // the goods of the period
-    QChartView* Chart1;            // value per day or month
-    QChartView* Chart2;            // the top goods by value
+    QWidget* Chart1;               // value per day or month
+    QWidget* Chart2;               // the top goods by value
     RecordsList* ListBox1;         // goods not sold
     QLabel* Label1;                // the period's totals
     QPushButton* Button2;          // "Eksport do CSV"
@@ -51,9 +51,9 @@ public:
     void Button3Click();
     // The goods rows as shown now: filtered and in the grid's order.
     QList<GoodsSum> ShownRows() const;
-    // The bar series of each chart, for a reader of their values.
-    QBarSeries* TotalsSeries() const { return totals_; }
-    QAbstractBarSeries* TopSeries() const { return top_; }
+    // The bars of each chart, for a reader of their values.
+    QList<qreal> TotalsValues() const;
+    QList<qreal> TopValues() const;
 
 protected:
     void FormShow() override;
@@ -65,6 +65,7 @@ private:
     QList<GoodsSum> sums_;
     RecordsModel* sumsModel_;      // a row per entry of sums_, in its order
     RecordsFilter* sumsShown_;    bool merged_ = false;  // some rows sum several registers
-    QBarSeries* totals_ = nullptr;
-    QAbstractBarSeries* top_ = nullptr;
+    // Without the charts' module the charts' places say why.
+    std::unique_ptr<BarChart> totals_;
+    std::unique_ptr<BarChart> top_;
 };

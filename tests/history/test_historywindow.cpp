@@ -1,12 +1,8 @@
 // The sales history window through its named controls, on an SQLite history
 // filled with a few evenings of two registers.
 #include <QtTest>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,13 +49,6 @@ void Store(const QString& file, const QString& unique, const QDateTime& at, cons
     qint64 snapshot = 0;
     QCOMPARE(h.Store(d, &snapshot), StoreResult::Stored);
     if (clear) QVERIFY(h.MarkCleared(snapshot, at));
-}
-
-QList<qreal> Values(const QAbstractBarSeries* series) {
-    QList<qreal> out;
-    const QBarSet* set = series->barSets().value(0);
-    for (int i = 0; set && i < set->count(); ++i) out << set->at(i);
-    return out;
 }
 
 }  // namespace
@@ -120,9 +109,13 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     QCOMPARE(Cell(w_->Grid1, 0, 0), QStringLiteral("3"));
     QCOMPARE(Cell(w_->Grid1, 2, 0), QStringLiteral("2"));
     // The charts: a bar for every day of the period, the top goods with the best at the top.
-    QCOMPARE(Values(w_->TotalsSeries()), (QList<qreal>{8.71, 26.94, 0, 0, 0, 0, 0, 0, 0, 0}));
-    QCOMPARE(Values(w_->TopSeries()), (QList<qreal>{4.73, 5.97, 24.95}));
+    QCOMPARE(w_->TotalsValues(), (QList<qreal>{8.71, 26.94, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(w_->TopValues(), (QList<qreal>{4.73, 5.97, 24.95}));
     QVERIFY(w_->Chart1->accessibleDescription().contains(QStringLiteral("02.12: 26,94 zł")));
+    for (QWidget* chart : {w_->Chart1, w_->Chart2}) {
+        w_->PageControl1->setCurrentWidget(chart);
+        GuiFixture::KeepShot(w_, chart->objectName());
+    }
     QCOMPARE(w_->ListBox1->Count(), 0);
 
     // One register, and a period from the 2nd: goods 2 did not sell.
@@ -140,7 +133,7 @@ void TestHistoryWindow::periodSumsFilterAndCharts() {
     w_->DateEdit1->setDate(QDate(2026, 11, 1));
     w_->RadioButton2->setChecked(true);
     w_->Button1->click();
-    QCOMPARE(Values(w_->TotalsSeries()), (QList<qreal>{4.73, 35.65}));
+    QCOMPARE(w_->TotalsValues(), (QList<qreal>{4.73, 35.65}));
 
     // The filter finds by name or number.
     w_->Edit1->setText(QStringLiteral("mle"));
