@@ -37,10 +37,15 @@ void RecordsModel::SetTicked(const QList<int>& rows, bool on) {
 }
 
 void RecordsModel::TickWhere(const std::function<bool(int)>& tick) {
-    QList<int> on, off;
-    for (int row = 0; row < int(ticks_.size()); ++row) (tick(row) ? on : off) << row;
-    SetTicked(on, true);
-    SetTicked(off, false);
+    int first = int(ticks_.size()), last = -1;
+    for (int row = 0; row < int(ticks_.size()); ++row) {
+        const bool on = tick(row);
+        if (bool(ticks_[row]) == on) continue;
+        ticks_[row] = on;
+        first = qMin(first, row);
+        last = qMax(last, row);
+    }
+    if (last >= first) emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
 }
 
 bool RecordsModel::Less(int row, int other, int column) const {

@@ -254,6 +254,11 @@ void TestCommon::recordTicks() {
     QCOMPARE(ticks(), QList<int>{2});
     shown.SetFindText({});
     QCOMPARE(ticks(), (QList<int>{1, 2, 3}));
+    model.SetTicked(QList<int>{1}, false);
+    changes.clear();
+    model.TickWhere([](int row) { return row == 1; });  // one ticked, two unticked
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(ticks(), QList<int>{1});
     model.Reload();
     QCOMPARE(ticks(), QList<int>{});
 }
