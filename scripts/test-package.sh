@@ -130,12 +130,12 @@ listed="$(inside dpkg -L zelk-tuvo zelk-tuvo-cli zelk-tuvo-sim)"
 for f in /usr/share/applications/zelk-tuvo.desktop /usr/share/icons/hicolor/scalable/apps/zelk-tuvo.svg \
          /usr/share/man/man1/zelk-tuvo.1.gz /usr/share/man/man1/zelk-tuvo-cli.1.gz /usr/share/man/man1/zelk-tuvo-sim.1.gz \
          /usr/share/doc/zelk-tuvo-cli/copyright /usr/share/doc/zelk-tuvo-cli/examples/kasy.ini \
-         /usr/lib/zelk-tuvo/zelk-tuvo-charts.so; do
+         /usr/lib/zelk-tuvo/modules/zelk-tuvo-charts.so; do
   grep -qx "$f" <<<"$listed" || { echo "dpkg -L does not list $f"; exit 1; }
 done
 echo "== dpkg -L lists the desktop entry, icon, man pages, copyright, examples and the charts' module"
-# The sales history loads its charts from ../lib/zelk-tuvo beside the program.
-if inside ldd /usr/lib/zelk-tuvo/zelk-tuvo-charts.so | grep "not found"; then
+# The sales history loads its charts from ../lib/zelk-tuvo/modules beside the program.
+if inside ldd /usr/lib/zelk-tuvo/modules/zelk-tuvo-charts.so | grep "not found"; then
   echo "the charts' module misses a library"; exit 1
 fi
 
