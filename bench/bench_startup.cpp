@@ -4,7 +4,8 @@
 // started alike, in pairs (the median of each, and their ratio). Run it under
 // xvfb-run. `--pairs N` (10), `--minimal-window` is the floor's own process;
 // `--minimal-window --text` adds one line of text, shown beside the floor (an
-// empty window never loads a font, which any real window does).
+// empty window never loads a font, which any real window does). `--program PATH`
+// measures another build of the program (one side of an A/B pair of builds).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
     int pairs = 10;
     const int at = app.arguments().indexOf(QStringLiteral("--pairs"));
     if (at > 0) pairs = qMax(1, app.arguments().value(at + 1).toInt());
+    const int programAt = app.arguments().indexOf(QStringLiteral("--program"));
+    const QString program = programAt > 0 ? app.arguments().value(programAt + 1) : QStringLiteral(PROGRAM_EXECUTABLE);
     MapWatch watch;
     if (qEnvironmentVariableIsEmpty("DISPLAY") || !watch.Connect()) {
         std::fprintf(stderr, "bench_startup: no X display (run it under xvfb-run)\n");
@@ -158,8 +161,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     qunsetenv("QT_QPA_PLATFORM");
     std::vector<double> programMs, programMb, minimalMs, minimalMb, textMs, textMb;
+    // Each start beside the text window's started right after it: the machine's
+    // drift from pair to pair cancels out.
+    std::vector<double> pairRatios;
     for (int i = 0; i < pairs; ++i) {
-        const Start p = Measure(watch, QStringLiteral(PROGRAM_EXECUTABLE), {}, dir.path(), QByteArray(PROGRAM_CAPTION));
+        const Start p = Measure(watch, program, {}, dir.path(), QByteArray(PROGRAM_CAPTION));
         const Start m = Measure(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal-window")},
                                 dir.path(), QByteArray(kMinimalTitle));
         if (p.ms < 0 || m.ms < 0) {
@@ -170,6 +176,7 @@ int main(int argc, char** argv) {
                                 {QStringLiteral("--minimal-window"), QStringLiteral("--text")}, dir.path(),
                                 QByteArray(kMinimalTitle));
         if (t.ms >= 0) {
+            pairRatios.push_back(p.ms / t.ms);
             textMs.push_back(t.ms);
             textMb.push_back(t.mb);
         }
@@ -184,6 +191,8 @@ int main(int argc, char** argv) {
     Row("memory once idle, the program", programMb, "MB resident");
     Row("memory once idle, a minimal Qt window", minimalMb, "MB resident");
     Row("memory once idle, a minimal Qt window with a line of text", textMb, "MB resident");
+    Report("start-up, the program / a minimal Qt window with a line of text, pair by pair", Summarise(pairRatios),
+           QStringLiteral("x, %1 pairs").arg(pairRatios.size()));
     bool kept = Ratio("start-up, the program / a minimal Qt window (medians)", Summarise(programMs).median, Summarise(minimalMs).median,
                       kTimeLimit);
     kept = Ratio("memory once idle, the program / a minimal Qt window (medians)", Summarise(programMb).median, Summarise(minimalMb).median,

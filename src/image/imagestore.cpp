@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <optional>
+#include <system_error>
 
 #include "common/appstate.h"
 #include "common/text.h"
@@ -40,31 +42,68 @@ QByteArray NewImageBytes(const QString& recordCurrencySymbol) {
     return image;
 }
 
+namespace {
+
+// The working file made a new image, or why not.
+struct FreshFile {
+    QString path;
+    QString symbol;
+    bool written = false;
+    QString why;
+};
+
+FreshFile WriteFreshFile(const QString& recordCurrencySymbol) {
+    FreshFile f;
+    f.path = WorkingImagePath();
+    f.symbol = recordCurrencySymbol;
+    // Written whole beside the working file and renamed over it: a full or
+    // read-only folder leaves the image that was there (and no half-made one).
+    QByteArray fresh = NewImageBytes(recordCurrencySymbol);
+    // A longer working file (a database file made it so) keeps what lies
+    // beyond the new image.
+    QFile old(f.path);
+    if (QFileInfo(f.path).isFile() && !QFileInfo(f.path).isSymLink() && old.size() > kImageSize &&
+        old.open(QIODevice::ReadOnly) && old.seek(kImageSize))
+        fresh += old.readAll();
+    // The working image is scratch, made anew at every start: not worth a
+    // wait for the disk.
+    f.written = WriteFileSafely(f.path, fresh, true, &f.why, false) == FileWrite::Written;
+    return f;
+}
+
+std::future<FreshFile>& Prepared() {
+    static std::future<FreshFile> prepared;
+    return prepared;
+}
+
+}  // namespace
+
+void PrepareDatabaseImage(const QString& recordCurrencySymbol) {
+    try {
+        Prepared() = std::async(std::launch::async, WriteFreshFile, recordCurrencySymbol);
+    } catch (const std::system_error&) {
+        // No thread to spare: the file is written when the image is made.
+    }
+}
+
 int CreateDatabaseImage(WorkImage& image, int mode, const QString& recordCurrencySymbol, QString* error) {
     if (mode != 1) return 0;
-    const QString path = WorkingImagePath();
-    const QString folder = QFileInfo(path).absolutePath();
+    std::optional<FreshFile> fresh;
+    if (Prepared().valid()) {
+        FreshFile prepared = Prepared().get();
+        if (prepared.symbol == recordCurrencySymbol && prepared.path == WorkingImagePath()) fresh = std::move(prepared);
+    }
+    if (!fresh) fresh = WriteFreshFile(recordCurrencySymbol);
+    const QString folder = QFileInfo(fresh->path).absolutePath();
     auto fail = [&](const QString& why) {
         if (error)
             *error = QStringLiteral("Nie mogę utworzyć roboczej bazy danych w ") + QDir::toNativeSeparators(folder) +
                      QStringLiteral(": ") + WriteProblem(folder, kImageSize, why);
         return 1;
     };
-    // Written whole beside the working file and renamed over it: a full or
-    // read-only folder leaves the image that was there (and no half-made one).
-    QByteArray fresh = NewImageBytes(recordCurrencySymbol);
-    // A longer working file (a database file made it so) keeps what lies
-    // beyond the new image.
-    QFile old(path);
-    if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink() && old.size() > kImageSize &&
-        old.open(QIODevice::ReadOnly) && old.seek(kImageSize))
-        fresh += old.readAll();
-    QString why;
-    // The working image is scratch, made anew at every start: not worth a
-    // wait for the disk.
-    if (WriteFileSafely(path, fresh, true, &why, false) != FileWrite::Written) return fail(why);
+    if (!fresh->written) return fail(fresh->why);
     image.Close();
-    if (!image.Open(path)) return fail(QStringLiteral("nie można otworzyć pliku"));
+    if (!image.Open(fresh->path)) return fail(QStringLiteral("nie można otworzyć pliku"));
     image.KeepAsSaved();
     return image.Usable() ? 0 : fail(QStringLiteral("nie można zapisać pliku"));
 }

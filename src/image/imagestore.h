@@ -14,6 +14,11 @@ QByteArray NewImageBytes(const QString& recordCurrencySymbol);
 // as it was then. A mode other than 1 does nothing.
 int CreateDatabaseImage(WorkImage& image, int mode, const QString& recordCurrencySymbol,
                         QString* error = nullptr);
+// Starts making the working file a new image on another thread, for the start,
+// before any image is open: the next CreateDatabaseImage with the same symbol
+// and working folder opens that file instead of writing it again (and reports
+// its failure as its own).
+void PrepareDatabaseImage(const QString& recordCurrencySymbol);
 
 struct GoodsFields {
     int number = 0;

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "common/prompts.h"
+#include "image/imagestore.h"
 #include "link/Czekajrs.h"
 #include "shell/Artwork.h"
 #include "shell/Menuglowne.h"
@@ -26,9 +27,11 @@ bool Program::Start(const QString& lockPath) {
         services.prompts.Message(QStringLiteral("Błąd! Próbujesz uruchomić program, który już działa. "));
         return false;
     }
-    auto splash = std::make_unique<TUruchamianie>();
-    splash->show();
-    splash->repaint();
+    // The working image is written on the second core while the splash is drawn.
+    PrepareDatabaseImage(app.recordCurrencySymbol);
+    splash_ = std::make_unique<TUruchamianie>();
+    splash_->show();
+    splash_->repaint();
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zelk Tuvo"));
     QApplication::setWindowIcon(ApplicationIcon());
@@ -42,12 +45,14 @@ bool Program::Start(const QString& lockPath) {
     });
     // While a report prints before the register answers, the window stays alive.
     link.SetPump([] { QCoreApplication::processEvents(); });
-    splash.reset();
     return true;
 }
 
 void Program::Show() {
     mainWindow->show();
+    // Gone once the main window is asked for: taking the splash's window down
+    // waits for the display, and the main window need not wait behind it.
+    splash_.reset();
     // Qt's own dialogs and buttons in Polish. The main window shows none of Qt's
     // texts, so the translation is read after it is up; installing it retranslates
     // any standard button already made.

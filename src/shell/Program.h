@@ -11,14 +11,17 @@
 #include "shell/instancelock.h"
 
 class TMenuGlowne;
+class TUruchamianie;
 
 class Program {
 public:
     Program(Prompts& prompts, Clock& clock);
     ~Program();
     // False when another instance runs (the user has been told); no window exists then.
+    // Otherwise the splash stays up until Show.
     bool Start(const QString& lockPath = InstanceLock::DefaultPath());
-    // Shows the main window; Qt's translations are installed once it is up.
+    // Shows the main window and takes the splash down; Qt's translations are
+    // installed once it is up.
     void Show();
     int Exec();
 
@@ -31,4 +34,5 @@ public:
 
 private:
     InstanceLock lock_;
+    std::unique_ptr<TUruchamianie> splash_;
 };

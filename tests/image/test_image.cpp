@@ -30,6 +30,7 @@ private slots:
     void sharedPosition();
     void longerWorkingFileKeepsTail();
     void workingImageCannotBeMade();
+    void workingImagePreparedAhead();
     void goodsRecordEncoding();
     void goodsRecordRefusals();
     void convertPrices();
@@ -204,6 +205,40 @@ void TestImage::workingImageCannotBeMade() {
     QVERIFY2(error.startsWith(where), qPrintable(error));
     QVERIFY(!image_.IsOpen());
     QCOMPARE(QDir(env_->Path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// The start writes the working file on another thread ahead of making the
+// image; the image made is the one asked for, and a failure is told as its own.
+void TestImage::workingImagePreparedAhead() {
+    image_.Close();
+    const QString path = env_->Path() + "/BDTemp.bdt";
+    const QString where = QStringLiteral("Nie mogę utworzyć roboczej bazy danych w ") + env_->Path() + QStringLiteral(": ");
+    struct Case {
+        const char* asked;
+        bool blocked;
+    };
+    for (const Case& c : {Case{"PLN", false}, Case{"EUR", false}, Case{"PLN", true}}) {
+        QFile::remove(path);
+        QDir(env_->Path()).rmdir("BDTemp.bdt");
+        if (c.blocked) QVERIFY(QDir(env_->Path()).mkdir("BDTemp.bdt"));
+        else QVERIFY(WriteFileBytes(path, QByteArray(kImageSize, 'Q')));
+        PrepareDatabaseImage(QStringLiteral("PLN"));
+        if (!c.blocked) QTRY_COMPARE(ReadFileBytes(path), NewImageBytes(QStringLiteral("PLN")));  // written ahead
+        QString error;
+        const int made = CreateDatabaseImage(image_, 1, QString::fromLatin1(c.asked), &error);
+        if (c.blocked) {
+            QCOMPARE(made, 1);
+            QVERIFY2(error.startsWith(where) && error.size() > where.size(), qPrintable(error));
+            QVERIFY(!image_.IsOpen());
+            continue;
+        }
+        QCOMPARE(made, 0);
+        const QByteArray expected = NewImageBytes(QString::fromLatin1(c.asked));
+        QCOMPARE(image_.ReadBytesAt(0, kImageSize), expected);
+        QCOMPARE(ReadFileBytes(path), expected);
+        image_.Close();
+    }
+    QVERIFY(QDir(env_->Path()).rmdir("BDTemp.bdt"));
 }
 
 void TestImage::goodsRecordEncoding() {

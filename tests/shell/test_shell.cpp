@@ -922,9 +922,18 @@ void TestShell::secondInstance() {
     QVERIFY(again.mainWindow);
     QVERIFY(again.forms.Find(QStringLiteral("TUstawieniaTrans")));
     QVERIFY(again.link.HasLineWait());
+    // The splash stays up until the main window is shown.
+    auto splashUp = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TUruchamianie") && w->isVisible()) return true;
+        return false;
+    };
+    QVERIFY(splashUp());
     // Qt's own texts turn Polish once the main window is up, not before.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     again.Show();
+    QVERIFY(again.mainWindow->isVisible());
+    QVERIFY(!splashUp());
     QTRY_COMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
 }
 
