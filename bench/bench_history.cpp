@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
     const QDate first = last.addYears(-years).addDays(1);
     QList<double> stores;
     {
-        SalesHistory h(where);
-        if (!h.Open()) {
-            std::fprintf(stderr, "%s\n", qPrintable(h.Error()));
+        const auto h = SalesHistory::At(where);
+        if (!h->Open()) {
+            std::fprintf(stderr, "%s\n", qPrintable(h->Error()));
             return 1;
         }
         qint64 rows = 0;
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
                 const SalesDownload d = Evening(day, reg);
                 qint64 snapshot = 0;
                 const Ms t;
-                if (h.Store(d, &snapshot) != StoreResult::Stored || !h.MarkCleared(snapshot, d.takenAt)) {
-                    std::fprintf(stderr, "%s\n", qPrintable(h.Error()));
+                if (h->Store(d, &snapshot) != StoreResult::Stored || !h->MarkCleared(snapshot, d.takenAt)) {
+                    std::fprintf(stderr, "%s\n", qPrintable(h->Error()));
                     return 1;
                 }
                 stores << t.Elapsed();
@@ -161,21 +161,21 @@ int main(int argc, char** argv) {
         const QDate month(last.year(), last.month(), 1);
         const QDate lastMonth = month.addMonths(-1);
         Row("a month's sums, one register", driver, qPrintable(size), [&] {
-            h.Sums({lastMonth, month.addDays(-1), {one}});
+            h->Sums({lastMonth, month.addDays(-1), {one}});
         });
         Row("a month's sums, every register", driver, qPrintable(size), [&] {
-            h.Sums({lastMonth, month.addDays(-1), {}});
+            h->Sums({lastMonth, month.addDays(-1), {}});
         });
-        Row("this month so far, every register", driver, qPrintable(size), [&] { h.Sums({month, last, {}}); });
+        Row("this month so far, every register", driver, qPrintable(size), [&] { h->Sums({month, last, {}}); });
         Row("30 days across two months, every register", driver, qPrintable(size), [&] {
-            h.Sums({last.addDays(-29), last, {}});
+            h->Sums({last.addDays(-29), last, {}});
         });
         Row("a year's sums, every register", driver, qPrintable(size), [&] {
-            if (h.Sums({last.addYears(-1).addDays(1), last, {}}).size() != registers * (2000 - 2000 / 9))
+            if (h->Sums({last.addYears(-1).addDays(1), last, {}}).size() != registers * (2000 - 2000 / 9))
                 std::fprintf(stderr, "unexpected sums\n");
         });
         Row("a year's unsold goods, every register", driver, qPrintable(size), [&] {
-            h.Unsold({last.addYears(-1).addDays(1), last, {}});
+            h->Unsold({last.addYears(-1).addDays(1), last, {}});
         });
         if (arguments.contains(QStringLiteral("--keep")) && !postgres) {
             dir.setAutoRemove(false);

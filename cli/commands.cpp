@@ -1079,10 +1079,10 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
         cli.Error(QStringLiteral("no sales history at ") + where.sqliteFile + QLatin1Char('.'));
         return ExitBadInput;
     }
-    SalesHistory history(where);
-    if (!history.Open()) {
+    const auto history = SalesHistory::At(where);
+    if (!history->Open()) {
         cli.Error(QStringLiteral("Nie można otworzyć historii sprzedaży (") + where.Describe() + QStringLiteral("): ") +
-                  history.Error().trimmed());
+                  history->Error().trimmed());
         return ExitBadInput;
     }
     QJsonArray registers;
@@ -1095,7 +1095,7 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
     QJsonArray rows;
     if (view == QLatin1String("sums") || view == QLatin1String("unsold")) {
         const bool sums = view == QLatin1String("sums");
-        const QList<GoodsSum> goods = sums ? history.Sums(q) : history.Unsold(q);
+        const QList<GoodsSum> goods = sums ? history->Sums(q) : history->Unsold(q);
         csv << QStringList{QStringLiteral("Kasa"), QStringLiteral("Numer"), QStringLiteral("Nazwa"),
                            QStringLiteral("Grupa"), QStringLiteral("PTU")};
         if (sums) csv[0] << QStringLiteral("Ilość") << QStringLiteral("Wartość");
@@ -1123,7 +1123,7 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
         const bool monthly = parser.isSet(QStringLiteral("monthly"));
         const QString key = monthly ? QStringLiteral("month") : QStringLiteral("day");
         csv << QStringList{monthly ? QStringLiteral("Miesiąc") : QStringLiteral("Dzień"), QStringLiteral("Wartość")};
-        for (const PeriodTotal& t : history.Totals(q, monthly)) {
+        for (const PeriodTotal& t : history->Totals(q, monthly)) {
             const QString period = monthly ? t.start.toString(QStringLiteral("yyyy-MM")) : t.start.toString(Qt::ISODate);
             rows << QJsonObject{{key, period}, {QStringLiteral("value"), t.value}};
             csv << QStringList{period, FormatHundredths(t.value)};
@@ -1134,7 +1134,7 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
         csv << QStringList{QStringLiteral("Czas"), QStringLiteral("Kasa"), QStringLiteral("Numer kasy"),
                            QStringLiteral("Rodzaj"), QStringLiteral("Towarów"), QStringLiteral("Wartość"),
                            QStringLiteral("Skasowana")};
-        for (const StoredDownload& d : history.DownloadList(q)) {
+        for (const StoredDownload& d : history->DownloadList(q)) {
             const QString at = d.takenAt.toUTC().toString(Qt::ISODate);
             const QString kind = QString(QChar::fromLatin1(char(d.kind)));
             rows << QJsonObject{{QStringLiteral("id"), d.id},
@@ -1155,8 +1155,8 @@ int CommandHistory(Cli& cli, const QStringList& arguments) {
         }
         result.insert(QStringLiteral("downloads"), rows);
     }
-    if (!history.Error().isEmpty()) {
-        cli.Error(QStringLiteral("Historia sprzedaży: ") + history.Error().trimmed());
+    if (!history->Error().isEmpty()) {
+        cli.Error(QStringLiteral("Historia sprzedaży: ") + history->Error().trimmed());
         return ExitBadInput;
     }
     if (!csvPath.isEmpty()) {

@@ -28,8 +28,8 @@ qint64 Signed(const QByteArray& r, int at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SalesHistory history(HistoryLocation{QStringLiteral(":memory:"), {}});
-    Require(history.Open());
+    const auto history = SalesHistory::At(HistoryLocation{QStringLiteral(":memory:"), {}});
+    Require(history->Open());
     const QDate first(2026, 11, 1);
     // The model: each register's counters as last stored, and whether cleared since.
     QHash<QString, QHash<int, Counts>> before;
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (quantity != 0 || value != 0) now.insert(number, Counts{quantity, value});
         }
         qint64 snapshot = 0;
-        const StoreResult stored = history.Store(d, &snapshot);
+        const StoreResult stored = history->Store(d, &snapshot);
         Require(stored != StoreResult::Failed && snapshot > 0);
         const bool fresh = cleared.value(reg, true);
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
@@ -82,14 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         before[reg] = now;
         cleared[reg] = false;
         if (flags & 0x80) {
-            Require(history.MarkCleared(snapshot, d.takenAt));
+            Require(history->MarkCleared(snapshot, d.takenAt));
             cleared[reg] = true;
         }
     }
     const HistoryQuery all{first, first.addDays(120), {}};
     QMap<std::pair<QString, int>, qint64> sums;
     QHash<QString, qint64> byRegister;
-    for (const GoodsSum& g : history.Sums(all)) {
+    for (const GoodsSum& g : history->Sums(all)) {
         sums[{g.registerUnique, g.number}] += g.value;
         byRegister[g.registerUnique] += g.value;
     }
@@ -102,17 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) Require(sold.value(it.key()) == it.value());
     for (const QString& reg : byRegister.keys()) {
         qint64 days = 0;
-        for (const PeriodTotal& t : history.Totals({all.from, all.to, {reg}}, false)) days += t.value;
+        for (const PeriodTotal& t : history->Totals({all.from, all.to, {reg}}, false)) days += t.value;
         Require(days == byRegister.value(reg));
     }
     // A period is the sum of its halves, whichever day it is cut at.
     const QDate cut = first.addDays(size % 90);
     QMap<std::pair<QString, int>, qint64> halves;
     for (const HistoryQuery& q : {HistoryQuery{all.from, cut, {}}, HistoryQuery{cut.addDays(1), all.to, {}}})
-        for (const GoodsSum& g : history.Sums(q)) halves[{g.registerUnique, g.number}] += g.value;
+        for (const GoodsSum& g : history->Sums(q)) halves[{g.registerUnique, g.number}] += g.value;
     for (auto it = halves.begin(); it != halves.end();)
         it = it.value() == 0 ? halves.erase(it) : std::next(it);
     Require(halves == sums);
-    Require(history.Error().isEmpty());
+    Require(history->Error().isEmpty());
     return 0;
 }

@@ -215,22 +215,22 @@ void THistoriaSprzedazy::LoadRegisters(SalesHistory& history) {
 
 void THistoriaSprzedazy::Button1Click() {
     const HistoryLocation where = DefaultHistoryLocation(s_.app.HistoryDirectory());
-    SalesHistory history(where);
-    if (!history.Open()) {
+    const auto history = SalesHistory::At(where);
+    if (!history->Open()) {
         s_.prompts.Message(QStringLiteral("Nie można otworzyć historii sprzedaży (") + where.Describe() +
-                           QStringLiteral("): ") + history.Error().trimmed());
+                           QStringLiteral("): ") + history->Error().trimmed());
         return;
     }
     const QSignalBlocker block(CheckListBox1);
-    LoadRegisters(history);
+    LoadRegisters(*history);
     const HistoryQuery q = Query();
     // A goods number may mean different goods in different registers: summed
     // across them only where every register names it alike.
     merged_ = false;
-    sums_ = SumAcrossRegisters(history.Sums(q), &merged_);
+    sums_ = SumAcrossRegisters(history->Sums(q), &merged_);
     const bool monthly = RadioButton2->isChecked();
-    const QList<PeriodTotal> totals = EveryPeriod(history.Totals(q, monthly), q, monthly);
-    QList<GoodsSum> unsold = history.Unsold(q, sums_);
+    const QList<PeriodTotal> totals = EveryPeriod(history->Totals(q, monthly), q, monthly);
+    QList<GoodsSum> unsold = history->Unsold(q, sums_);
     const bool several = q.registers.size() != 1;
 
     sumsModel_->Reload();

@@ -32,13 +32,13 @@ RecordedSales RecordSalesDownload(const HistoryLocation& where, RegisterLink& li
             if (g.number == n && !name.isEmpty() && g.name.trimmed() == name) d.groups.insert(n, g.group);
         }
     }
-    SalesHistory history(where);
-    if (!history.Open()) {
-        out.error = history.Error();
+    const auto history = SalesHistory::At(where);
+    if (!history->Open()) {
+        out.error = history->Error();
         return out;
     }
-    out.result = history.Store(d, &out.snapshot);
-    if (out.result == StoreResult::Failed) out.error = history.Error();
+    out.result = history->Store(d, &out.snapshot);
+    if (out.result == StoreResult::Failed) out.error = history->Error();
     return out;
 }
 
@@ -81,9 +81,9 @@ Answer ClearRegisterSales(RegisterLink& link) {
 
 bool RecordClearing(const HistoryLocation& where, const RecordedSales& recorded, const QDateTime& at, QString* error) {
     if (!recorded.Kept()) return false;
-    SalesHistory history(where);
-    if (history.Open() && history.MarkCleared(recorded.snapshot, at)) return true;
-    if (error) *error = history.Error();
+    const auto history = SalesHistory::At(where);
+    if (history->Open() && history->MarkCleared(recorded.snapshot, at)) return true;
+    if (error) *error = history->Error();
     return false;
 }
 

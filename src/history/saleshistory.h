@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // Where the history lives: an SQLite file, or a PostgreSQL connection given as
@@ -96,21 +97,25 @@ struct StoredDownload {
 
 enum class StoreResult { Stored, AlreadyStored, Failed };
 
+// A sales history. Its database work is a module of its own, with Qt's SQL
+// library; this class stands for a history that module cannot be loaded for,
+// whose Open() fails saying why.
 class SalesHistory {
 public:
     static constexpr int kSchemaVersion = 4;
 
-    explicit SalesHistory(const HistoryLocation& where);
-    ~SalesHistory();
+    // The history at `where`, not yet opened.
+    static std::unique_ptr<SalesHistory> At(const HistoryLocation& where);
+    virtual ~SalesHistory() = default;
     SalesHistory(const SalesHistory&) = delete;
     SalesHistory& operator=(const SalesHistory&) = delete;
 
     // Connects and brings the schema to the current version; false with the
     // reason in Error().
-    bool Open();
+    virtual bool Open() { return false; }
     QString Error() const { return error_; }
     const HistoryLocation& Location() const { return where_; }
-    int SchemaVersion();
+    virtual int SchemaVersion() { return 0; }
 
     // Keeps a snapshot as one transaction, with the sales it adds: per goods the
     // growth of its counters since the register's previous snapshot, or the
@@ -118,41 +123,39 @@ public:
     // at the register). Counters equal to the previous snapshot's, with no
     // clearing since, add nothing and are not stored again. `snapshot` gets the
     // stored snapshot the register's counters now equal.
-    StoreResult Store(const SalesDownload& download, qint64* snapshot = nullptr);
+    virtual StoreResult Store(const SalesDownload&, qint64* /*snapshot*/ = nullptr) { return StoreResult::Failed; }
     // The register's sales were cleared right after `snapshot`: its next
     // snapshot counts from zero.
-    bool MarkCleared(qint64 snapshot, const QDateTime& at);
+    virtual bool MarkCleared(qint64, const QDateTime&) { return false; }
 
-    QList<RegisterKey> Registers();
+    virtual QList<RegisterKey> Registers() { return {}; }
     // The goods sold in the period, per register and goods number, named as in
     // the register's latest snapshot: what each goods had sold by the
     // register's last snapshot of the period less what it had by its last one
     // before it.
-    QList<GoodsSum> Sums(const HistoryQuery& q);
+    virtual QList<GoodsSum> Sums(const HistoryQuery&) { return {}; }
     // The value sold each day (or month) of the period that has downloads.
-    QList<PeriodTotal> Totals(const HistoryQuery& q, bool monthly);
+    virtual QList<PeriodTotal> Totals(const HistoryQuery&, bool /*monthly*/) { return {}; }
     // Goods the registers reported (any time) that sold nothing in the period,
     // per register.
     QList<GoodsSum> Unsold(const HistoryQuery& q);
     // The same from the period's sums already read.
-    QList<GoodsSum> Unsold(const HistoryQuery& q, const QList<GoodsSum>& sums);
+    virtual QList<GoodsSum> Unsold(const HistoryQuery&, const QList<GoodsSum>& /*sums*/) { return {}; }
     // The snapshots taken in the period, oldest first.
-    QList<StoredDownload> DownloadList(const HistoryQuery& q);
-    int Downloads();
+    virtual QList<StoredDownload> DownloadList(const HistoryQuery&) { return {}; }
+    virtual int Downloads() { return -1; }
     // The records of the register's latest download, as received.
-    QList<QByteArray> LatestRecords(const QString& registerUnique);
+    virtual QList<QByteArray> LatestRecords(const QString&) { return {}; }
 
-private:
-    bool Exec(const QString& sql);
-    bool Migrate();
-    bool MigrateOnce();
-    bool CountOldDownloads();
-    bool CountSoldToDate();
-    QString connection_;
+protected:
+    explicit SalesHistory(const HistoryLocation& where) : where_(where) {}
     HistoryLocation where_;
     QString error_;
-    bool postgres_ = false;
 };
+
+// The module's entry, looked up by this name.
+#define TUVO_SALES_HISTORY_ENTRY "NewTuvoSalesHistory"
+using NewSalesHistoryEntry = SalesHistory* (*)(const HistoryLocation& where);
 
 // Rows of several registers as one list: the goods of one number summed into
 // one row where every register names it alike, one row per register where the

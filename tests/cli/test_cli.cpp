@@ -78,6 +78,7 @@ private slots:
     void failureAsJsonAndItsOwnCode();
     void serviceWithoutHome();
     void salesWrittenThenCleared();
+    void historyWithoutItsModule();
     void salesNotWholeClearNothing_data();
     void salesNotWholeClearNothing();
     void backupThenOnlyChangedGoodsSent();
@@ -262,6 +263,25 @@ void TestCli::serviceWithoutHome() {
     QVERIFY(QFileInfo(Path("state/dziennik")).exists());
 }
 
+// The history's database is a module beside the program: a program copied
+// away from it says why it cannot open a history instead of failing blindly.
+void TestCli::historyWithoutItsModule() {
+    QDir().mkpath(Path("bin"));
+    const QString copy = Path("bin/zelk-tuvo-cli");
+    QVERIFY(QFile::copy(QStringLiteral(CLI_EXECUTABLE), copy));
+    const QString file = Path("historia.sqlite");
+    QFile(file).open(QIODevice::WriteOnly);
+    QProcess p;
+    p.start(copy, {QStringLiteral("history"), QStringLiteral("sums"), QStringLiteral("--history"), file});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 6);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("zelk-tuvo-cli: Nie można otworzyć historii sprzedaży (%1): ").arg(file)) &&
+                 err.contains(QStringLiteral("zelk-tuvo-history.so")),
+             qPrintable(err));
+    QCOMPARE(QFileInfo(file).size(), 0);
+}
+
 void TestCli::salesWrittenThenCleared() {
     h_->sim.WithState([](SimState& s) {
         s.goods.Set(12, RegisterGoods(12, QStringLiteral("Żółw z czekolady"), 'A', 500, "1", 1, 25000, 1999));
@@ -273,9 +293,9 @@ void TestCli::salesWrittenThenCleared() {
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("{\"cleared\":true,\"file\":\"%1\",\"history\":\"stored\",\"records\":2}\n").arg(csv));
     {
-        SalesHistory history(HistoryLocation{Path("ZelkTuvo/historia.sqlite"), {}});
-        QVERIFY(history.Open());
-        QCOMPARE(history.LatestRecords(QStringLiteral("ZTV000123456")).size(), 2);
+        const auto history = SalesHistory::At(HistoryLocation{Path("ZelkTuvo/historia.sqlite"), {}});
+        QVERIFY(history->Open());
+        QCOMPARE(history->LatestRecords(QStringLiteral("ZTV000123456")).size(), 2);
     }
     QCOMPARE(FileBytes(csv), ToCp1250(QStringLiteral("Numer;Nazwa;PTU;Ilość;Wartość;\n"
                                                      "12;Żółw z czekolady;A;2,5000;19,99\n"

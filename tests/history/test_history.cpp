@@ -166,21 +166,21 @@ HistoryLocation TestHistory::Fresh() {
 }
 
 void TestHistory::storedAndReadBack() {
-    SalesHistory h(Fresh());
-    QVERIFY2(h.Open(), qPrintable(h.Error()));
-    QCOMPARE(h.SchemaVersion(), SalesHistory::kSchemaVersion);
+    const auto h = SalesHistory::At(Fresh());
+    QVERIFY2(h->Open(), qPrintable(h->Error()));
+    QCOMPARE(h->SchemaVersion(), SalesHistory::kSchemaVersion);
     QFETCH(bool, postgres);
     if (!postgres)  // a new file is its owner's only
-        QCOMPARE(QFileInfo(h.Location().sqliteFile).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+        QCOMPARE(QFileInfo(h->Location().sqliteFile).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
     SalesDownload d = Download(QStringLiteral("ZTV000123456"), At(1),
                                {SalesRecord(12, QStringLiteral("Żółw z czekolady"), 'A', 25000, 1999),
                                 SalesRecord(2000, QStringLiteral("Ostatni"), 'C', 5, 1)});
     d.groups.insert(12, 3);
     qint64 snapshot = 0;
-    QCOMPARE(h.Store(d, &snapshot), StoreResult::Stored);
+    QCOMPARE(h->Store(d, &snapshot), StoreResult::Stored);
     QVERIFY(snapshot > 0);
-    const QList<GoodsSum> sums = h.Sums({QDate(2026, 12, 1), QDate(2026, 12, 1), {}});
+    const QList<GoodsSum> sums = h->Sums({QDate(2026, 12, 1), QDate(2026, 12, 1), {}});
     QCOMPARE(sums.size(), 2);
     QCOMPARE(sums[0].registerUnique, QStringLiteral("ZTV000123456"));
     QCOMPARE(sums[0].number, 12);
@@ -191,17 +191,17 @@ void TestHistory::storedAndReadBack() {
     QCOMPARE(sums[0].value, 1999);
     QCOMPARE(sums[1].number, 2000);
     QCOMPARE(sums[1].group, std::optional<int>());
-    QCOMPARE(h.LatestRecords(QStringLiteral("ZTV000123456")), d.records);
-    QCOMPARE(h.Registers().size(), 1);
-    QCOMPARE(h.Registers()[0].unique, QStringLiteral("ZTV000123456"));
-    const QList<StoredDownload> list = h.DownloadList({QDate(2026, 12, 1), QDate(2026, 12, 31), {}});
+    QCOMPARE(h->LatestRecords(QStringLiteral("ZTV000123456")), d.records);
+    QCOMPARE(h->Registers().size(), 1);
+    QCOMPARE(h->Registers()[0].unique, QStringLiteral("ZTV000123456"));
+    const QList<StoredDownload> list = h->DownloadList({QDate(2026, 12, 1), QDate(2026, 12, 31), {}});
     QCOMPARE(list.size(), 1);
     QCOMPARE(list[0].takenAt, At(1));
     QCOMPARE(list[0].goods, 2);
     QCOMPARE(list[0].value, 2000);
     QVERIFY(!list[0].cleared);
-    QVERIFY(h.MarkCleared(snapshot, At(1, 21)));
-    QVERIFY(h.DownloadList({QDate(2026, 12, 1), QDate(2026, 12, 31), {}})[0].cleared);
+    QVERIFY(h->MarkCleared(snapshot, At(1, 21)));
+    QVERIFY(h->DownloadList({QDate(2026, 12, 1), QDate(2026, 12, 31), {}})[0].cleared);
 }
 
 void TestHistory::sequences_data() {
@@ -218,13 +218,13 @@ void TestHistory::sequences_data() {
 void TestHistory::sequences() {
     QFETCH(int, sequence);
     const Sequence c = Sequences()[sequence];
-    SalesHistory h(Fresh());
-    QVERIFY2(h.Open(), qPrintable(h.Error()));
+    const auto h = SalesHistory::At(Fresh());
+    QVERIFY2(h->Open(), qPrintable(h->Error()));
     QHash<QString, qint64> latest;
     for (const Step& step : c.steps) {
         const QString reg = QString::fromLatin1(step.reg);
         if (step.clear) {
-            QVERIFY(h.MarkCleared(latest.value(reg), At(1, 23)));
+            QVERIFY(h->MarkCleared(latest.value(reg), At(1, 23)));
             continue;
         }
         QList<QByteArray> records;
@@ -233,25 +233,25 @@ void TestHistory::sequences() {
         SalesDownload d = Download(reg, At(step.day, step.hour), records);
         d.kind = uint8_t(step.kind);
         qint64 snapshot = 0;
-        QCOMPARE(h.Store(d, &snapshot), step.expected);
+        QCOMPARE(h->Store(d, &snapshot), step.expected);
         QVERIFY(snapshot > 0);
         latest.insert(reg, snapshot);
     }
     const HistoryQuery month{QDate(2026, 12, 1), QDate(2026, 12, 31), {}};
     QMap<QString, qint64> sold;
-    for (const GoodsSum& g : h.Sums(month)) sold.insert(QStringLiteral("%1:%2").arg(g.registerUnique).arg(g.number), g.value);
+    for (const GoodsSum& g : h->Sums(month)) sold.insert(QStringLiteral("%1:%2").arg(g.registerUnique).arg(g.number), g.value);
     QCOMPARE(sold, c.sold);
     QMap<int, qint64> days;
-    for (const PeriodTotal& t : h.Totals(month, false)) days.insert(t.start.day(), t.value);
+    for (const PeriodTotal& t : h->Totals(month, false)) days.insert(t.start.day(), t.value);
     QCOMPARE(days, c.days);
     // A day's sums agree with its total.
     for (auto it = c.days.cbegin(); it != c.days.cend(); ++it) {
         qint64 value = 0;
-        for (const GoodsSum& g : h.Sums({QDate(2026, 12, it.key()), QDate(2026, 12, it.key()), {}})) value += g.value;
+        for (const GoodsSum& g : h->Sums({QDate(2026, 12, it.key()), QDate(2026, 12, it.key()), {}})) value += g.value;
         QCOMPARE(value, it.value());
     }
     // A register's goods that sold nothing in a period are its own.
-    const QList<GoodsSum> unsold = h.Unsold({QDate(2026, 12, 3), QDate(2026, 12, 31), {}});
+    const QList<GoodsSum> unsold = h->Unsold({QDate(2026, 12, 3), QDate(2026, 12, 31), {}});
     QCOMPARE(unsold.size(), c.sold.size());
 }
 
@@ -339,18 +339,18 @@ void TestHistory::migratedFromEarlierSchemas() {
         // The second schema kept equal figures once, but of one kind only:
         // the two equal days (one of each kind) are both in its file.
         Raw(where, first + (version == 2 ? second : QStringList()) + downloads);
-        SalesHistory h(where);
-        QVERIFY2(h.Open(), qPrintable(h.Error()));
-        QCOMPARE(h.SchemaVersion(), SalesHistory::kSchemaVersion);
-        QCOMPARE(h.Downloads(), 5);  // every stored download kept
+        const auto h = SalesHistory::At(where);
+        QVERIFY2(h->Open(), qPrintable(h->Error()));
+        QCOMPARE(h->SchemaVersion(), SalesHistory::kSchemaVersion);
+        QCOMPARE(h->Downloads(), 5);  // every stored download kept
         QMap<int, qint64> days;
-        for (const PeriodTotal& t : h.Totals({QDate(2026, 11, 1), QDate(2026, 11, 30), {}}, false))
+        for (const PeriodTotal& t : h->Totals({QDate(2026, 11, 1), QDate(2026, 11, 30), {}}, false))
             days.insert(t.start.day(), t.value);
         // The equal days both count; the 3rd's evening adds to its midday look.
         QCOMPARE(days, (QMap<int, qint64>{{1, 398}, {2, 398}, {3, 597}, {4, 199}}));
-        QCOMPARE(h.Sums({QDate(2026, 11, 1), QDate(2026, 11, 30), {}})[0].value, 1592);
+        QCOMPARE(h->Sums({QDate(2026, 11, 1), QDate(2026, 11, 30), {}})[0].value, 1592);
         // Counting goes on from the last download: it was not cleared.
-        QCOMPARE(h.Store(Download(QStringLiteral("R1"), QDateTime(QDate(2026, 11, 5), QTime(9, 0)),
+        QCOMPARE(h->Store(Download(QStringLiteral("R1"), QDateTime(QDate(2026, 11, 5), QTime(9, 0)),
                                   {SalesRecord(1, QStringLiteral("Chleb"), 'A', 10000, 199)})),
                  StoreResult::AlreadyStored);
         if (version == 1) continue;
@@ -358,17 +358,17 @@ void TestHistory::migratedFromEarlierSchemas() {
         Raw(where, {QStringLiteral("DROP TABLE sold_to_date"), QStringLiteral("UPDATE schema_version SET version = 3"),
                     QStringLiteral("CREATE TABLE sold_months (month TEXT NOT NULL, register_unique TEXT NOT NULL, "
                                    "number INTEGER NOT NULL, quantity BIGINT NOT NULL, value BIGINT NOT NULL)")});
-        SalesHistory third(where);
-        QVERIFY2(third.Open(), qPrintable(third.Error()));
-        QCOMPARE(third.SchemaVersion(), SalesHistory::kSchemaVersion);
-        QCOMPARE(third.Sums({QDate(2026, 11, 1), QDate(2026, 11, 30), {}})[0].value, 1592);
-        QCOMPARE(third.Sums({QDate(2026, 11, 3), QDate(2026, 11, 4), {}})[0].value, 796);
+        const auto third = SalesHistory::At(where);
+        QVERIFY2(third->Open(), qPrintable(third->Error()));
+        QCOMPARE(third->SchemaVersion(), SalesHistory::kSchemaVersion);
+        QCOMPARE(third->Sums({QDate(2026, 11, 1), QDate(2026, 11, 30), {}})[0].value, 1592);
+        QCOMPARE(third->Sums({QDate(2026, 11, 3), QDate(2026, 11, 4), {}})[0].value, 796);
     }
     // And an empty file gets the current schema.
-    SalesHistory empty(Fresh(postgres));
-    QVERIFY(empty.Open());
-    QCOMPARE(empty.SchemaVersion(), SalesHistory::kSchemaVersion);
-    QCOMPARE(empty.Downloads(), 0);
+    const auto empty = SalesHistory::At(Fresh(postgres));
+    QVERIFY(empty->Open());
+    QCOMPARE(empty->SchemaVersion(), SalesHistory::kSchemaVersion);
+    QCOMPARE(empty->Downloads(), 0);
 }
 
 // Two shops' PCs making their first download into one new server at once:
@@ -379,22 +379,22 @@ void TestHistory::firstUseRace() {
         QString errors[2];
         StoreResult results[2] = {StoreResult::Failed, StoreResult::Failed};
         auto shop = [&](int i) {
-            SalesHistory h(where);
-            if (!h.Open()) {
-                errors[i] = h.Error();
+            const auto h = SalesHistory::At(where);
+            if (!h->Open()) {
+                errors[i] = h->Error();
                 return;
             }
-            results[i] = h.Store(Download(QStringLiteral("R%1").arg(i), At(1),
+            results[i] = h->Store(Download(QStringLiteral("R%1").arg(i), At(1),
                                           {SalesRecord(1, QStringLiteral("Chleb"), 'A', 10000, 199)}));
-            errors[i] = h.Error();
+            errors[i] = h->Error();
         };
         std::thread a(shop, 0), b(shop, 1);
         a.join();
         b.join();
         for (int i = 0; i < 2; ++i) QVERIFY2(results[i] == StoreResult::Stored, qPrintable(errors[i]));
-        SalesHistory h(where);
-        QVERIFY(h.Open());
-        QCOMPARE(h.Downloads(), 2);
+        const auto h = SalesHistory::At(where);
+        QVERIFY(h->Open());
+        QCOMPARE(h->Downloads(), 2);
     }
 }
 
@@ -402,11 +402,11 @@ void TestHistory::unwritableStoreSaysWhy() {
     // A folder where the file should be: nothing can be opened or written there.
     const QString path = dir_.filePath(QStringLiteral("zajete.sqlite"));
     QVERIFY(QDir().mkpath(path));
-    SalesHistory h(HistoryLocation{path, {}});
-    QVERIFY(!h.Open());
-    QVERIFY(!h.Error().isEmpty());
-    QCOMPARE(h.Store(Download(QStringLiteral("R1"), At(1), {})), StoreResult::Failed);
-    QVERIFY(!h.Error().isEmpty());
+    const auto h = SalesHistory::At(HistoryLocation{path, {}});
+    QVERIFY(!h->Open());
+    QVERIFY(!h->Error().isEmpty());
+    QCOMPARE(h->Store(Download(QStringLiteral("R1"), At(1), {})), StoreResult::Failed);
+    QVERIFY(!h->Error().isEmpty());
 }
 
 // The server a chain of shops shares is named in opcje.ini as a user writes it.
@@ -476,9 +476,9 @@ void TestHistory::serverParametersHonoured() {
         return count;
     };
     {
-        SalesHistory h(HistoryLocation{{}, url + QStringLiteral("&application_name=sklep%20rynek&connect_timeout=5"
+        const auto h = SalesHistory::At(HistoryLocation{{}, url + QStringLiteral("&application_name=sklep%20rynek&connect_timeout=5"
                                                                  "&options=-c%20statement_timeout%3D60000")});
-        QVERIFY2(h.Open(), qPrintable(h.Error()));
+        QVERIFY2(h->Open(), qPrintable(h->Error()));
         QCOMPARE(connectionsNamed(QStringLiteral("sklep rynek")), 1);
     }
     struct Case {
@@ -492,9 +492,9 @@ void TestHistory::serverParametersHonoured() {
         {"&options=-c%20a%3D1%3B-c%20b%3D2", "nie obsługuje: options"},
     };
     for (const Case& c : refused) {
-        SalesHistory h(HistoryLocation{{}, url + QString::fromUtf8(c.query)});
-        QVERIFY2(!h.Open(), c.query);
-        QVERIFY2(h.Error().contains(QString::fromUtf8(c.told)), qPrintable(h.Error()));
+        const auto h = SalesHistory::At(HistoryLocation{{}, url + QString::fromUtf8(c.query)});
+        QVERIFY2(!h->Open(), c.query);
+        QVERIFY2(h->Error().contains(QString::fromUtf8(c.told)), qPrintable(h->Error()));
     }
 }
 

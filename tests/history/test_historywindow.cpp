@@ -38,8 +38,8 @@ QByteArray SalesRecord(int number, const QString& name, uint32_t quantity, uint3
 
 void Store(const QString& file, const QString& unique, const QDateTime& at, const QList<QByteArray>& records,
            bool clear = false) {
-    SalesHistory h(HistoryLocation{file, {}});
-    QVERIFY(h.Open());
+    const auto h = SalesHistory::At(HistoryLocation{file, {}});
+    QVERIFY(h->Open());
     SalesDownload d;
     d.takenAt = at;
     d.registerUnique = unique;
@@ -47,8 +47,8 @@ void Store(const QString& file, const QString& unique, const QDateTime& at, cons
     d.records = records;
     d.groups.insert(1, 1);
     qint64 snapshot = 0;
-    QCOMPARE(h.Store(d, &snapshot), StoreResult::Stored);
-    if (clear) QVERIFY(h.MarkCleared(snapshot, at));
+    QCOMPARE(h->Store(d, &snapshot), StoreResult::Stored);
+    if (clear) QVERIFY(h->MarkCleared(snapshot, at));
 }
 
 }  // namespace

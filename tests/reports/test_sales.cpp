@@ -177,12 +177,12 @@ void TestSales::salesMadeBeforeClearingAreKept() {
                             "i zapisana w historii przed skasowaniem, lista ją pokazuje."));
     QCOMPARE(w_->ListBox1->Count(), 3);
     QVERIFY(w_->ListBox1->Line(0).endsWith(QStringLiteral("3,5000      27,99")));
-    SalesHistory history(where);
-    QVERIFY(history.Open());
+    const auto history = SalesHistory::At(where);
+    QVERIFY(history->Open());
     const QDate today = f_->t.clock.Now().date();
     auto sold = [&] {
         qint64 value = 0;
-        for (const GoodsSum& g : history.Sums({today, today, {}})) value += g.value;
+        for (const GoodsSum& g : history->Sums({today, today, {}})) value += g.value;
         return value;
     };
     QCOMPARE(sold(), 2799 + 100 + 1);
@@ -192,7 +192,7 @@ void TestSales::salesMadeBeforeClearingAreKept() {
     });
     w_->BitBtn1->click();
     QCOMPARE(sold(), 2799 + 100 + 1 + 799);
-    QCOMPARE(history.Downloads(), 3);
+    QCOMPARE(history->Downloads(), 3);
 }
 
 // A download that did not complete never leads to clearing: the register's sales
@@ -259,14 +259,14 @@ void TestSales::downloadKeptInHistoryBeforeClearing() {
     QCOMPARE(f_->t.prompts.Texts(), QStringList{});
     QCOMPARE(w_->Label28->text(), QStringLiteral("Sprzedaż zapisana w historii sprzedaży."));
     {
-        SalesHistory history(where);
-        QVERIFY(history.Open());
-        const QList<QByteArray> kept = history.LatestRecords(QStringLiteral("ZTV000123456"));
+        const auto history = SalesHistory::At(where);
+        QVERIFY(history->Open());
+        const QList<QByteArray> kept = history->LatestRecords(QStringLiteral("ZTV000123456"));
         QCOMPARE(kept.size(), 2);
         QCOMPARE(kept, QList<QByteArray>({w_->table.Record(12), w_->table.Record(2000)}));
         // Read again with nothing sold in between: kept once.
         w_->BitBtn1->click();
-        QCOMPARE(history.Downloads(), 1);
+        QCOMPARE(history->Downloads(), 1);
         QCOMPARE(w_->Label28->text(),
                  QStringLiteral("Sprzedaż bez zmian od poprzedniego ściągnięcia: jest już w historii sprzedaży."));
     }
