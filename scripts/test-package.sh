@@ -130,14 +130,17 @@ listed="$(inside dpkg -L zelk-tuvo zelk-tuvo-cli zelk-tuvo-sim)"
 for f in /usr/share/applications/zelk-tuvo.desktop /usr/share/icons/hicolor/scalable/apps/zelk-tuvo.svg \
          /usr/share/man/man1/zelk-tuvo.1.gz /usr/share/man/man1/zelk-tuvo-cli.1.gz /usr/share/man/man1/zelk-tuvo-sim.1.gz \
          /usr/share/doc/zelk-tuvo-cli/copyright /usr/share/doc/zelk-tuvo-cli/examples/kasy.ini \
-         /usr/lib/zelk-tuvo/modules/zelk-tuvo-charts.so; do
+         /usr/lib/zelk-tuvo/modules/zelk-tuvo-charts.so /usr/lib/zelk-tuvo/modules/zelk-tuvo-history.so \
+         /usr/lib/zelk-tuvo/modules/zelk-tuvo-print.so; do
   grep -qx "$f" <<<"$listed" || { echo "dpkg -L does not list $f"; exit 1; }
 done
-echo "== dpkg -L lists the desktop entry, icon, man pages, copyright, examples and the charts' module"
-# The sales history loads its charts from ../lib/zelk-tuvo/modules beside the program.
-if inside ldd /usr/lib/zelk-tuvo/modules/zelk-tuvo-charts.so | grep "not found"; then
-  echo "the charts' module misses a library"; exit 1
-fi
+echo "== dpkg -L lists the desktop entry, icon, man pages, copyright, examples and the modules"
+# The programs load their modules from ../lib/zelk-tuvo/modules beside them.
+for m in charts history print; do
+  if inside ldd /usr/lib/zelk-tuvo/modules/zelk-tuvo-$m.so | grep "not found"; then
+    echo "the module $m misses a library"; exit 1
+  fi
+done
 
 # A port that exists but may not be opened: a user outside dialout.
 inside useradd -m kasjer

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
+
+#include "printing/Printer.h"
 
 namespace {
 
@@ -103,14 +103,7 @@ QString QtPrompts::SaveFileName(const FileDialogSpec& request) {
     return WithDefaultExtension(dialog.selectedFiles().constFirst(), request.defaultExtension);
 }
 
-bool QtPrompts::ChoosePrinter(QPrinter* printer) {
-    // The file last printed into is offered again for the rest of the run.
-    if (!lastOutputFile_.isEmpty()) printer->setOutputFileName(lastOutputFile_);
-    QPrintDialog request(printer, QApplication::activeWindow());
-    if (request.exec() != QDialog::Accepted) return false;
-    if (!printer->outputFileName().isEmpty()) lastOutputFile_ = printer->outputFileName();
-    return true;
-}
+bool QtPrompts::ChoosePrinter(QPrinter* printer) { return RunPrintDialog(printer, &lastOutputFile_); }
 
 bool QtPrompts::ChooseColour(unsigned& rgb) {
     const QColor c = QColorDialog::getColor(QColor::fromRgb(rgb), QApplication::activeWindow());
