@@ -14,7 +14,7 @@ bool PrintListPages(Prompts& prompts, ListFont measureFont, const PageLayout& la
 }
 
 bool RunPrintDialog(QPrinter* printer, QString* lastOutputFile) {
-    // Only the module makes printers, so it is loaded by the time one is asked for.
+    // The printers the program asks about are the module's, so it is loaded by now.
     const auto dialog = reinterpret_cast<PrintDialogEntry>(ModuleEntry(TUVO_PRINT_MODULE, TUVO_PRINT_DIALOG_ENTRY, nullptr));
     return dialog && dialog(printer, lastOutputFile);
 }

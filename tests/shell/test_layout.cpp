@@ -7,6 +7,8 @@
 #include <QScreen>
 
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "common/Form.h"
 #include "common/Qtprompts.h"
@@ -20,6 +22,7 @@ class TestLayout : public QObject {
 private slots:
     void everyWindowFits();
     void messageBoxNeverTallerThanTheScreen();
+    void printDialogFromItsModule();
 };
 
 namespace {
@@ -130,6 +133,21 @@ void TestLayout::messageBoxNeverTallerThanTheScreen() {
     prompts.Message(lines.join('\n'), QString(), PromptIcon::None);
     QVERIFY2(height > 0 && height <= 768, qPrintable(QString::number(height)));
     QCOMPARE(details, lines.join('\n'));
+}
+
+// The print dialog comes from the printing module, which the program starts
+// without; cancelled, nothing is printed.
+void TestLayout::printDialogFromItsModule() {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        shown = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    QtPrompts prompts;
+    QPrinter printer;
+    QVERIFY(!prompts.ChoosePrinter(&printer));
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestLayout)
