@@ -126,10 +126,6 @@ struct SoldToDateRows {
     }
 };
 
-}  // namespace
-
-namespace {
-
 class SqlSalesHistory final : public SalesHistory {
 public:
     explicit SqlSalesHistory(const HistoryLocation& where);
@@ -899,5 +895,6 @@ QList<QByteArray> SqlSalesHistory::LatestRecords(const QString& registerUnique) 
     return out;
 }
 
-
-extern "C" Q_DECL_EXPORT SalesHistory* NewTuvoSalesHistory(const HistoryLocation& where) { return new SqlSalesHistory(where); }
+extern "C" Q_DECL_EXPORT SalesHistory* NewTuvoSalesHistory(const HistoryLocation& where) {
+    return new SqlSalesHistory(where);
+}

@@ -83,7 +83,8 @@ HistoryLocation HistoryLocationFrom(const QString& text) {
 
 std::unique_ptr<SalesHistory> SalesHistory::At(const HistoryLocation& where) {
     QString why;
-    const auto make = reinterpret_cast<NewSalesHistoryEntry>(ModuleEntry("zelk-tuvo-history", TUVO_SALES_HISTORY_ENTRY, &why));
+    const auto make =
+        reinterpret_cast<NewSalesHistoryEntry>(ModuleEntry("zelk-tuvo-history", TUVO_SALES_HISTORY_ENTRY, &why));
     if (make) return std::unique_ptr<SalesHistory>(make(where));
     std::unique_ptr<SalesHistory> none(new SalesHistory(where));
     none->error_ = why;
