@@ -5,7 +5,9 @@
 // and beside the register alone (a minimal client's same read), with the
 // program's CPU time per frame; a read against the simulator in its own process
 // slower than 1.01x the register alone fails the run (exit 3). Then a
-// 2000-goods write run with fast sending, with and without the transfer log.
+// 2000-goods write run with fast sending, with and without the transfer log,
+// and against the simulator in its own process beside the same exchange by a
+// minimal client: over 1.02x that fails the run too.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -122,22 +124,20 @@ bool Reads(const Register& reg, bool check) {
 }
 
 // 2000 goods written with fast sending: each frame waits only for its
-// acknowledgement.
-// With a transfer log, the run is one log run: its entries are written at the end.
-void FastWrite(RegisterSimulator& sim, const QString& logDirectory = QString()) {
-    PacedLink paced(sim);
-    if (!paced.open) return;
+// acknowledgement. On COM`port`: 1 is the simulator in this process, whose log
+// then holds the exchange. With a transfer log, the run is one log run: its
+// entries are written at the end. The run's elapsed ms.
+double FastWrite(int port, const QString& where, const QString& logDirectory = QString()) {
+    PacedLink paced(port);
+    if (!paced.open) return 0;
     RegisterLink& link = paced.link;
     TransferLog log(logDirectory);
     const QString logged = logDirectory.isEmpty() ? QString() : QStringLiteral(", transfer log on");
     if (!logDirectory.isEmpty()) link.SetLog(&log);
-    sim.WithState([](SimState& s) {
-        for (int n = 1; n <= 2000; ++n) s.goods.Clear(n);
-    });
     WorkImage image;
     if (CreateDatabaseImage(image, 1, QStringLiteral("PLN")) != 0) {
         std::fprintf(stderr, "no work image\n");
-        return;
+        return 0;
     }
     QList<TickedRow> ticked;
     for (int n = 1; n <= 2000; ++n) {
@@ -159,10 +159,12 @@ void FastWrite(RegisterSimulator& sim, const QString& logDirectory = QString()) 
     const double elapsed = t.nsecsElapsed() / 1e6;
     if (!logDirectory.isEmpty()) std::fprintf(stderr, "flush at the end: %.1f ms\n", elapsed - beforeEnd);
     link.SetLog(nullptr);
-    PrintCpu("2000-goods write run, fast sending" + logged + ", paced at 115200", cpu.PerFrame(out.done));
-    PrintRatio("2000-goods write run, fast sending" + logged + ", paced at 115200, elapsed / wire time", elapsed,
-               WireMs(out.done * (78 + 10)),
+    const QString what = QStringLiteral("2000-goods write run, fast sending") + logged +
+                         QStringLiteral(", paced at 115200, ") + where;
+    PrintCpu(what, cpu.PerFrame(out.done));
+    PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(out.done * (78 + 10)),
                QStringLiteral("%1 accepted, %2 refused%3").arg(out.accepted).arg(out.refused).arg(out.failed ? QStringLiteral(", FAILED") : QString()));
+    return out.failed ? 0 : elapsed;
 }
 
 }  // namespace
@@ -190,13 +192,35 @@ int main(int argc, char** argv) {
     sim.SetBaud(115200);
     Reads(here, false);
     const bool kept = Reads(apart, true);
-    // Goods with sales are refused by the register: the write starts on an empty table.
-    sim.WithState([](SimState& s) {
-        for (int n = 1; n <= 2000; ++n) s.goods.Clear(n);
-    });
-    FastWrite(sim);
-    FastWrite(sim, dir.filePath(QStringLiteral("dziennik")));
+    // Goods with sales are refused by the register: a write starts on an empty table.
+    auto emptyGoods = [&sim] {
+        sim.WithState([](SimState& s) {
+            for (int n = 1; n <= 2000; ++n) s.goods.Clear(n);
+        });
+    };
+    emptyGoods();
+    sim.ClearLog();
+    FastWrite(here.port, here.name);
+    const QList<LoggedFrame> exchange = sim.Log();
+    emptyGoods();
+    FastWrite(here.port, here.name, dir.filePath(QStringLiteral("dziennik")));
+    // Against the register in its own process, beside the same exchange
+    // replayed by a minimal client; each starts on an empty table.
+    emptyGoods();
+    const double floor = own.Load(sim, dir.path()) ? ConversationAloneMs(apart.device, exchange) : 0;
+    const double written = own.Load(sim, dir.path()) ? FastWrite(apart.port, apart.name) : 0;
+    bool writeKept = floor > 0 && written > 0;
+    if (writeKept) {
+        PrintRatio(QStringLiteral("2000-goods write run, the register alone (the same exchange by a minimal client), "
+                                  "paced at 115200, ") + apart.name + QStringLiteral(", elapsed / wire time"),
+                   floor, WireMs(2000 * (78 + 10)), QStringLiteral("the floor"));
+        writeKept = PrintOverFloor(QStringLiteral("2000-goods write run, fast sending, ") + apart.name +
+                                       QStringLiteral(", elapsed / the register alone"),
+                                   written, floor, kWriteOverFloor);
+    } else {
+        std::fprintf(stderr, "the write against the simulator in its own process was not measured\n");
+    }
     sim.Stop();
     server.join();
-    return kept ? 0 : 3;
+    return kept && writeKept ? 0 : 3;
 }

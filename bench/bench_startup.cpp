@@ -1,7 +1,8 @@
 // Start-up as a user sees it, measured from outside: the time from starting the
-// process to its main window being mapped on the X server, and the memory the
-// process holds once it is idle, for the program and for a minimal Qt 6 window
-// started alike, in pairs (the median of each, and their ratio). Run it under
+// process to its main window being mapped on the X server (and to its splash,
+// the first window it shows), and the memory the process holds once it is idle,
+// for the program and for a minimal Qt 6 window started alike, in pairs (the
+// median of each, and their ratio). Run it under
 // xvfb-run. `--pairs N` (10), `--minimal-window` is the floor's own process;
 // `--minimal-window --text` adds one line of text, shown beside the floor (an
 // empty window never loads a font, which any real window does). `--program PATH`
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr char kMinimalTitle[] = "Okno minimalne";
+// The program shows its splash first, then its main window.
+constexpr char kSplashCaption[] = "Trwa uruchamianie programu...";
 // The limits the program's start is held to, against the minimal window.
 constexpr double kTimeLimit = 1.10;
 constexpr double kMemoryLimit = 1.15;
@@ -88,12 +91,14 @@ double ResidentMb(qint64 pid) {
 struct Start {
     double ms = -1;
     double mb = -1;
+    double firstMs = -1;  // the window shown before it (the program's splash)
 };
 
-// One start: the process until its window titled `title` is mapped, then its
-// memory after it settled, then it is stopped.
+// One start: the process until its window titled `title` is mapped (after one
+// titled `first`, when given), then its memory after it settled, then it is
+// stopped.
 Start Measure(MapWatch& watch, const QString& program, const QStringList& arguments, const QString& workDir,
-              const QByteArray& title) {
+              const QByteArray& title, const QByteArray& first = QByteArray()) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -103,7 +108,9 @@ Start Measure(MapWatch& watch, const QString& program, const QStringList& argume
     since.start();
     process.start();
     Start s;
-    if (process.waitForStarted(5000) && watch.WaitForMapped(title, since, 10000)) {
+    const bool started = process.waitForStarted(5000);
+    if (started && !first.isEmpty() && watch.WaitForMapped(first, since, 10000)) s.firstMs = since.nsecsElapsed() / 1e6;
+    if (started && watch.WaitForMapped(title, since, 10000)) {
         s.ms = since.nsecsElapsed() / 1e6;
         // Whatever loads after the first paint has loaded by now.
         QElapsedTimer idle;
@@ -163,9 +170,9 @@ int main(int argc, char** argv) {
     std::vector<double> programMs, programMb, minimalMs, minimalMb, textMs, textMb;
     // Each start beside the text window's started right after it: the machine's
     // drift from pair to pair cancels out.
-    std::vector<double> pairRatios;
+    std::vector<double> pairRatios, splashMs, splashRatios;
     for (int i = 0; i < pairs; ++i) {
-        const Start p = Measure(watch, program, {}, dir.path(), QByteArray(PROGRAM_CAPTION));
+        const Start p = Measure(watch, program, {}, dir.path(), QByteArray(PROGRAM_CAPTION), QByteArray(kSplashCaption));
         const Start m = Measure(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal-window")},
                                 dir.path(), QByteArray(kMinimalTitle));
         if (p.ms < 0 || m.ms < 0) {
@@ -175,8 +182,10 @@ int main(int argc, char** argv) {
         const Start t = Measure(watch, QCoreApplication::applicationFilePath(),
                                 {QStringLiteral("--minimal-window"), QStringLiteral("--text")}, dir.path(),
                                 QByteArray(kMinimalTitle));
+        if (p.firstMs >= 0) splashMs.push_back(p.firstMs);
         if (t.ms >= 0) {
             pairRatios.push_back(p.ms / t.ms);
+            if (p.firstMs >= 0) splashRatios.push_back(p.firstMs / t.ms);
             textMs.push_back(t.ms);
             textMb.push_back(t.mb);
         }
@@ -186,6 +195,7 @@ int main(int argc, char** argv) {
         minimalMb.push_back(m.mb);
     }
     Row("start-up to the main window mapped, the program", programMs, "ms");
+    Row("start-up to the splash mapped (the first window), the program", splashMs, "ms");
     Row("start-up to the main window mapped, a minimal Qt window", minimalMs, "ms");
     Row("start-up to the main window mapped, a minimal Qt window with a line of text", textMs, "ms");
     Row("memory once idle, the program", programMb, "MB resident");
@@ -193,6 +203,8 @@ int main(int argc, char** argv) {
     Row("memory once idle, a minimal Qt window with a line of text", textMb, "MB resident");
     Report("start-up, the program / a minimal Qt window with a line of text, pair by pair", Summarise(pairRatios),
            QStringLiteral("x, %1 pairs").arg(pairRatios.size()));
+    Report("start-up to the splash, the program / a minimal Qt window with a line of text, pair by pair",
+           Summarise(splashRatios), QStringLiteral("x, %1 pairs").arg(splashRatios.size()));
     bool kept = Ratio("start-up, the program / a minimal Qt window (medians)", Summarise(programMs).median, Summarise(minimalMs).median,
                       kTimeLimit);
     kept = Ratio("memory once idle, the program / a minimal Qt window (medians)", Summarise(programMb).median, Summarise(minimalMb).median,

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,18 +63,21 @@ class SimProcess {
 public:
     // Starts it with the tables of `sim` (written to `dir`/state.json).
     bool Start(RegisterSimulator& sim, const QString& dir, int port) {
-        QJsonObject state;
-        sim.WithState([&](SimState& s) { state = s.ToJson(); });
-        const QString file = dir + QStringLiteral("/state.json");
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(state).toJson()) < 0) return false;
-        f.close();
+        const QString file = WriteState(sim, dir);
+        if (file.isEmpty()) return false;
         process_.setProgram(QStringLiteral(SIM_EXECUTABLE));
         process_.setArguments({QStringLiteral("--ports-dir"), dir, QStringLiteral("--port"), QString::number(port),
                                QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--state"), file});
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
         return process_.waitForReadyRead(10000) && process_.readLine().startsWith("ready");
+    }
+    // Gives it the tables of `sim` again (a run that changed them starts over).
+    bool Load(RegisterSimulator& sim, const QString& dir) {
+        const QString file = WriteState(sim, dir);
+        if (file.isEmpty() || process_.state() != QProcess::Running) return false;
+        process_.write(QStringLiteral("load %1\n").arg(file).toUtf8());
+        return process_.waitForReadyRead(10000) && process_.readLine().startsWith("ok");
     }
     ~SimProcess() {
         if (process_.state() == QProcess::NotRunning) return;
@@ -83,6 +87,14 @@ public:
     }
 
 private:
+    static QString WriteState(RegisterSimulator& sim, const QString& dir) {
+        QJsonObject state;
+        sim.WithState([&](SimState& s) { state = s.ToJson(); });
+        const QString file = dir + QStringLiteral("/state.json");
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(state).toJson()) < 0) return QString();
+        return file;
+    }
     QProcess process_;
 };
 
@@ -126,8 +138,52 @@ inline double RegisterAloneMs(const QString& device, const Frame& request, int l
     return ms;
 }
 
+// The same exchange as a logged run of the program, replayed by a minimal
+// client: every frame the PC sent written at once, every answer read whole,
+// nothing else. Its elapsed milliseconds are the floor a write through the
+// program is set against; 0 when the register answered otherwise than in the log
+// (a shorter answer, or none within two seconds).
+inline double ConversationAloneMs(const QString& device, const QList<LoggedFrame>& log) {
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return 0;
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::tcflush(fd, TCIOFLUSH);
+    QElapsedTimer timer;
+    timer.start();
+    bool answered = true;
+    for (const LoggedFrame& frame : log) {
+        if (frame.fromPc) {
+            (void)!::write(fd, frame.bytes.constData(), size_t(frame.bytes.size()));
+            continue;
+        }
+        QByteArray answer(frame.bytes.size(), '\0');
+        int got = 0;
+        while (answered && got < answer.size()) {
+            // The rest of the answer at once when it is all there; a VMIN wait
+            // alone could hang on an answer that never comes.
+            t.c_cc[VMIN] = cc_t(std::min<qsizetype>(answer.size() - got, 255));
+            t.c_cc[VTIME] = 0;
+            ::tcsetattr(fd, TCSANOW, &t);
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 2000) != 1) answered = false;
+            const ssize_t r = answered ? ::read(fd, answer.data() + got, size_t(answer.size() - got)) : 0;
+            if (r <= 0) answered = false;
+            got += int(std::max<ssize_t>(r, 0));
+        }
+        if (!answered) break;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    ::close(fd);
+    return answered ? ms : 0;
+}
+
 // The most a read through the program may take over the floor.
 constexpr double kReadOverFloor = 1.01;
+// The most a write (each frame sent once its acknowledgement came) may take.
+constexpr double kWriteOverFloor = 1.02;
 
 // Every byte that crossed the line since the simulator's log was cleared.
 inline qint64 LoggedBytes(const RegisterSimulator& sim) {

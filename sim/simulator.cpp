@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -158,6 +159,9 @@ void RegisterSimulator::Stop() {
 }
 
 void RegisterSimulator::Run() {
+    // A register's line keeps its time to the bit: the pacing sleeps of the
+    // thread that serves it may end 1 µs late, not the default 50.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
     while (!stop_) {
         int timeout = 200;
         {
