@@ -148,14 +148,13 @@ int main(int argc, char** argv) {
                    wire, QStringLiteral("%1 frames").arg(exchange.size() / 2));
     };
     if (sentHere > 0) wireRow(here, sentHere);
-    bool kept = false;
     auto restart = [&] {
         sim.WithState([&](SimState& s) { s = unsold; });
         return own.Load(sim, dir.path());
     };
     const double floor = sentHere > 0 && restart() ? ConversationAloneMs(dir.filePath(QStringLiteral("COM2")), exchange) : 0;
     const double sent = floor > 0 && restart() ? PcToRegister(2, image, apart) : 0;
-    kept = floor > 0 && sent > 0;
+    bool kept = floor > 0 && sent > 0;
     if (kept) {
         wireRow(apart, sent);
         kept = PrintOverFloor(QStringLiteral("full PC-to-register copy, simulator in its own process, elapsed / the "
