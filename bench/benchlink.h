@@ -149,6 +149,8 @@ inline double ConversationAloneMs(const QString& device, const QList<LoggedFrame
     termios t{};
     ::tcgetattr(fd, &t);
     ::cfmakeraw(&t);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
     ::tcsetattr(fd, TCSANOW, &t);
     ::tcflush(fd, TCIOFLUSH);
     QElapsedTimer timer;
@@ -162,11 +164,15 @@ inline double ConversationAloneMs(const QString& device, const QList<LoggedFrame
         QByteArray answer(frame.bytes.size(), '\0');
         int got = 0;
         while (answered && got < answer.size()) {
-            // The rest of the answer at once when it is all there; a VMIN wait
-            // alone could hang on an answer that never comes.
-            t.c_cc[VMIN] = cc_t(std::min<qsizetype>(answer.size() - got, 255));
-            t.c_cc[VTIME] = 0;
-            ::tcsetattr(fd, TCSANOW, &t);
+            // The rest of the answer at once when it is all there (the poll
+            // asks for VMIN bytes; set only when it changes, so the floor pays
+            // no call it need not); a VMIN wait alone could hang on an answer
+            // that never comes.
+            const cc_t rest = cc_t(std::min<qsizetype>(answer.size() - got, 255));
+            if (t.c_cc[VMIN] != rest) {
+                t.c_cc[VMIN] = rest;
+                ::tcsetattr(fd, TCSANOW, &t);
+            }
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 2000) != 1) answered = false;
             const ssize_t r = answered ? ::read(fd, answer.data() + got, size_t(answer.size() - got)) : 0;
