@@ -2,9 +2,10 @@
 // unpaced, then every paced read (the goods download, the synchronization's read
 // run, the sales download) at 115200 baud against the simulator in this process
 // and in a process of its own, each beside the time the bytes need on the wire
-// and beside the register alone (a minimal client's same read), with the
-// program's CPU time per frame; a read against the simulator in its own process
-// slower than 1.01x the register alone fails the run (exit 3). Then a
+// and beside the register alone (a minimal client's same read, just before
+// and just after it), with the program's CPU time per frame; a read against
+// the simulator in its own process slower than 1.01x the register alone fails
+// the run (exit 3). Then a
 // 2000-goods write run with fast sending, with and without the transfer log,
 // and against the simulator in its own process beside the same exchange by a
 // minimal client: over 1.02x that fails the run too.
@@ -100,26 +101,39 @@ double SalesRead(const Register& reg) {
 }
 
 // Every paced read against one register, each beside its floor. Against a
-// register in its own process the limit is the benchmark's own check.
+// register in its own process the limit is the benchmark's own check. The
+// machine's pace drifts by a percent or two over the minutes these runs take,
+// so each read is set against the mean of the floors taken just before and
+// just after it.
 bool Reads(const Register& reg, bool check) {
-    const double goodsFloor = RegisterAloneMs(reg.device, RequestFrame(1, 'T', 0), 91);
-    const double salesFloor = RegisterAloneMs(reg.device, RequestFrame(0x8001, 'X', 0), sales::kReplyLength);
+    const auto goodsFloor = [&reg] { return RegisterAloneMs(reg.device, RequestFrame(1, 'T', 0), 91); };
+    const auto salesFloor = [&reg] {
+        return RegisterAloneMs(reg.device, RequestFrame(0x8001, 'X', 0), sales::kReplyLength);
+    };
+    const double limit = check ? kReadOverFloor : 0;
+    const QString over = QStringLiteral(", elapsed / the register alone (before and after)");
+    const double goods0 = goodsFloor();
+    const double download = Download(reg, 115200);
+    const double goods1 = goodsFloor();
+    const double sync = EngineRead(reg);
+    const double goods2 = goodsFloor();
+    const double sales0 = salesFloor();
+    const double salesRead = SalesRead(reg);
+    const double sales1 = salesFloor();
     PrintRatio(QStringLiteral("2000-goods download, the register alone (minimal client), paced at 115200, ") + reg.name +
                    QStringLiteral(", elapsed / wire time"),
-               goodsFloor, WireMs(11 + 2000 * 101), QStringLiteral("the floor"));
+               (goods0 + goods1 + goods2) / 3, WireMs(11 + 2000 * 101),
+               QStringLiteral("the floor, mean of 3 (%1, %2, %3 ms)").arg(goods0, 0, 'f', 0).arg(goods1, 0, 'f', 0).arg(goods2, 0, 'f', 0));
     PrintRatio(QStringLiteral("2000-record sales download, the register alone (minimal client), paced at 115200, ") +
                    reg.name + QStringLiteral(", elapsed / wire time"),
-               salesFloor, WireMs(11 + 2000 * (sales::kReplyLength + 10)), QStringLiteral("the floor"));
-    const double limit = check ? kReadOverFloor : 0;
-    bool kept = PrintOverFloor(QStringLiteral("2000-goods download (goods editor), ") + reg.name +
-                                   QStringLiteral(", elapsed / the register alone"),
-                               Download(reg, 115200), goodsFloor, limit);
-    kept = PrintOverFloor(QStringLiteral("2000-goods read run (synchronization), ") + reg.name +
-                              QStringLiteral(", elapsed / the register alone"),
-                          EngineRead(reg), goodsFloor, limit) && kept;
-    kept = PrintOverFloor(QStringLiteral("2000-record sales download, ") + reg.name +
-                              QStringLiteral(", elapsed / the register alone"),
-                          SalesRead(reg), salesFloor, limit) && kept;
+               (sales0 + sales1) / 2, WireMs(11 + 2000 * (sales::kReplyLength + 10)),
+               QStringLiteral("the floor, mean of 2 (%1, %2 ms)").arg(sales0, 0, 'f', 0).arg(sales1, 0, 'f', 0));
+    bool kept = PrintOverFloor(QStringLiteral("2000-goods download (goods editor), ") + reg.name + over, download,
+                               (goods0 + goods1) / 2, limit);
+    kept = PrintOverFloor(QStringLiteral("2000-goods read run (synchronization), ") + reg.name + over, sync,
+                          (goods1 + goods2) / 2, limit) && kept;
+    kept = PrintOverFloor(QStringLiteral("2000-record sales download, ") + reg.name + over, salesRead,
+                          (sales0 + sales1) / 2, limit) && kept;
     return kept;
 }
 
