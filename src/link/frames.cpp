@@ -88,9 +88,12 @@ int DueLength(const uint8_t* rx, int expected) {
 }
 
 // The bytes up to the length word, then the rest by the due length it tells:
-// what was begun is taken whole and nothing past its end, in one read. Four
-// wake-ups a frame (the first byte, a sleep through the length word, a sleep
-// through the rest, the last byte), both sleeps reckoned from the first.
+// what was begun is taken whole and nothing past its end, in one read. The
+// length word's last byte is waited for by a poll, so the sleep through the
+// rest is reckoned from the moment a byte came (a sleep's end would be no such
+// moment): five wake-ups a frame (the first byte, a sleep, the length word,
+// a sleep, the last byte) where a read for the header and another for the
+// rest took six.
 QByteArray TakeBytes(RegisterLink& link, int expected, Deadline deadline) {
     uint8_t rx[RegisterLink::kRxSize];
     const int k = LinkWire::ReadUntil(link, rx, kLengthKnownAt, deadline, [expected](const uint8_t* bytes, int got) {

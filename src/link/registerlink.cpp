@@ -444,30 +444,9 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline, const WholeC
     bool due = false;
     bool counted = !whole;
     bool fresh = false;  // bytes came since the last wait
-    // Over the network bytes come in packets, not at the line's pace.
-    const bool paced = Line().baud > 0 && !network_;
-    const qint64 byteNs = paced ? (1 + Line().dataBits + (Line().parity ? 1 : 0) + (Line().stopBits ? 2 : 1)) *
-                                      qint64(1000000000) / Line().baud
-                                : 0;
-    // Where the bytes still to come are reckoned from: a read just after a
-    // poll woke for them that took all there was. The next byte was then
-    // still on the line, so byte k after it cannot be in before `arrivedAt`
-    // plus k byte times, and the moment lies within a wake-up of a byte's
-    // arrival, as near to the line's own time as this side can know it. A
-    // sleep ends later than asked by however long the timer takes, so a
-    // read after one is no such moment.
-    Deadline arrivedAt{};
-    int arrivedGot = -1;
-    bool polled = false;
     for (;;) {
         if (Abandoned()) break;
-        const Deadline before = std::chrono::steady_clock::now();
         const ssize_t r = ReadSome(dst + got, n - got);
-        if (r > 0 && r < n - got && (polled || arrivedGot < 0)) {
-            arrivedAt = before;
-            arrivedGot = got + int(r);
-        }
-        polled = false;
         if (r > 0) {
             // Kept for the receive-buffer view as well.
             const int keep = qMin(int(r), kRxSize - rxAt_);
@@ -497,20 +476,16 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline, const WholeC
         const int left = MsUntil(deadline);
         if (left <= 0) break;
         // Bytes on their way take their time on the line, and a waiting poll
-        // wakes for every one of them (whatever VMIN says): a frame's bytes
-        // are slept through instead, so it costs four wake-ups, not ninety.
-        // Until its length is known, the sleep lasts until the bytes that
-        // tell it can all be in and they are read at once; then until all
-        // but the last can be in, and a poll takes the last the moment it
-        // comes.
-        if (fresh && paced && arrivedGot >= 0) {
-            if (!counted) {
-                SleepUntil(arrivedAt + std::chrono::nanoseconds((n - arrivedGot) * byteNs), deadline);
-                fresh = false;
-                continue;
-            }
-            if (n - got > 1)
-                SleepUntil(arrivedAt + std::chrono::nanoseconds((n - arrivedGot - 1) * byteNs), deadline);
+        // wakes for every one of them (whatever VMIN says): sleep until all but
+        // the last can be in, then poll for it, so a frame costs a few
+        // wake-ups, not ninety, and the read still ends the moment the last
+        // byte is there.
+        // Over the network bytes come in packets, not at the line's pace.
+        if (fresh && n - got > 1 && Line().baud > 0 && !network_) {
+            const qint64 bits = 1 + Line().dataBits + (Line().parity ? 1 : 0) + (Line().stopBits ? 2 : 1);
+            SleepUntil(std::chrono::steady_clock::now() +
+                           std::chrono::nanoseconds(qint64(n - got - 1) * bits * 1000000000 / Line().baud),
+                       deadline);
         }
         fresh = false;
         pollfd p{fd_, POLLIN, 0};
@@ -527,7 +502,6 @@ int RegisterLink::ReadUntil(uint8_t* dst, int n, Deadline deadline, const WholeC
             break;
         }
         hungUp = (p.revents & POLLHUP) != 0;
-        polled = ready > 0;
     }
     return got;
 }
