@@ -63,7 +63,8 @@ double Download(const Register& reg, int baud) {
     PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(11 + frames * (91 + 10)),
                QStringLiteral("%1 frames").arg(frames));
     PrintCpu(what, cpu.PerFrame(frames));
-    return elapsed;
+    // A download cut short is no measure of one.
+    return frames == 2000 ? elapsed : 0;
 }
 
 // The goods synchronization's read run, paced.
@@ -80,7 +81,7 @@ double EngineRead(const Register& reg) {
     PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(11 + out.stored * (91 + 10)),
                QStringLiteral("%1 records").arg(out.stored));
     PrintCpu(what, cpu.PerFrame(out.stored));
-    return elapsed;
+    return out.complete && out.stored == 2000 ? elapsed : 0;
 }
 
 // The sales download of 2000 goods, paced.
@@ -97,7 +98,7 @@ double SalesRead(const Register& reg) {
     PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed,
                WireMs(11 + out.stored * (sales::kReplyLength + 10)), QStringLiteral("%1 records").arg(out.stored));
     PrintCpu(what, cpu.PerFrame(out.stored));
-    return elapsed;
+    return out.complete && out.stored == 2000 ? elapsed : 0;
 }
 
 // Every paced read against one register, each beside its floor. Against a
@@ -122,18 +123,18 @@ bool Reads(const Register& reg, bool check) {
     const double sales1 = salesFloor();
     PrintRatio(QStringLiteral("2000-goods download, the register alone (minimal client), paced at 115200, ") + reg.name +
                    QStringLiteral(", elapsed / wire time"),
-               (goods0 + goods1 + goods2) / 3, WireMs(11 + 2000 * 101),
+               MeanFloor({goods0, goods1, goods2}), WireMs(11 + 2000 * 101),
                QStringLiteral("the floor, mean of 3 (%1, %2, %3 ms)").arg(goods0, 0, 'f', 0).arg(goods1, 0, 'f', 0).arg(goods2, 0, 'f', 0));
     PrintRatio(QStringLiteral("2000-record sales download, the register alone (minimal client), paced at 115200, ") +
                    reg.name + QStringLiteral(", elapsed / wire time"),
-               (sales0 + sales1) / 2, WireMs(11 + 2000 * (sales::kReplyLength + 10)),
+               MeanFloor({sales0, sales1}), WireMs(11 + 2000 * (sales::kReplyLength + 10)),
                QStringLiteral("the floor, mean of 2 (%1, %2 ms)").arg(sales0, 0, 'f', 0).arg(sales1, 0, 'f', 0));
     bool kept = PrintOverFloor(QStringLiteral("2000-goods download (goods editor), ") + reg.name + over, download,
-                               (goods0 + goods1) / 2, limit);
+                               MeanFloor({goods0, goods1}), limit);
     kept = PrintOverFloor(QStringLiteral("2000-goods read run (synchronization), ") + reg.name + over, sync,
-                          (goods1 + goods2) / 2, limit) && kept;
+                          MeanFloor({goods1, goods2}), limit) && kept;
     kept = PrintOverFloor(QStringLiteral("2000-record sales download, ") + reg.name + over, salesRead,
-                          (sales0 + sales1) / 2, limit) && kept;
+                          MeanFloor({sales0, sales1}), limit) && kept;
     return kept;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -101,7 +102,7 @@ private:
 // A table read by a minimal client: the request, then each frame read whole by
 // blocking reads and answered at once, nothing else. Its elapsed milliseconds
 // are the floor a read through the program is set against: the register's own
-// pace and the line's.
+// pace and the line's; 0 when it did not come to the table's last frame.
 inline double RegisterAloneMs(const QString& device, const Frame& request, int length) {
     const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY);
     if (fd < 0) return 0;
@@ -120,6 +121,7 @@ inline double RegisterAloneMs(const QString& device, const Frame& request, int l
     (void)!::write(fd, asked.constData(), size_t(asked.size()));
     QByteArray frame(length, '\0');
     auto* bytes = reinterpret_cast<uint8_t*>(frame.data());
+    bool whole = false;
     for (;;) {
         int got = 0;
         while (got < length) {
@@ -131,11 +133,13 @@ inline double RegisterAloneMs(const QString& device, const Frame& request, int l
         const bool last = FrameNumber(bytes) & LastFrameFlag;
         const QByteArray& answer = last ? done : next;
         (void)!::write(fd, answer.constData(), size_t(answer.size()));
+        whole = last;
         if (last) break;
     }
     const double ms = timer.nsecsElapsed() / 1e6;
     ::close(fd);
-    return ms;
+    // A table cut short is no floor: it would make any read look slow.
+    return whole ? ms : 0;
 }
 
 // The same exchange as a logged run of the program, replayed by a minimal
@@ -201,9 +205,26 @@ inline qint64 LoggedBytes(const RegisterSimulator& sim) {
 // The time `bytes` need on the line, 10 bits each.
 constexpr double WireMs(double bytes, int baud = 115200) { return bytes * 10.0 / baud * 1000.0; }
 
+// The mean of floors taken around a run; 0 (not measured) when any of them was.
+inline double MeanFloor(std::initializer_list<double> floors) {
+    double sum = 0;
+    for (const double f : floors) {
+        if (f <= 0) return 0;
+        sum += f;
+    }
+    return sum / double(floors.size());
+}
+
 // Prints elapsed / floor; false (and the row says so) above `limit`. No
-// limit (0): the figure is only shown.
+// limit (0): the figure is only shown. A run or floor that failed (0 ms) is
+// never a ratio: the row names it and it fails.
 inline bool PrintOverFloor(const QString& what, double elapsed, double floor, double limit) {
+    if (elapsed <= 0 || floor <= 0) {
+        std::printf("%s\tNOT MEASURED: %s failed\n", qPrintable(what),
+                    elapsed <= 0 && floor <= 0 ? "the run and its floor" : elapsed <= 0 ? "the run" : "its floor");
+        std::fflush(stdout);
+        return false;
+    }
     const double r = elapsed / floor;
     const bool kept = limit <= 0 || r <= limit;
     const QString held = limit <= 0 ? QStringLiteral("not held to a limit")
