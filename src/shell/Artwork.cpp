@@ -1,9 +1,11 @@
 #include "shell/Artwork.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <functional>
 #include <optional>
 
@@ -20,13 +22,43 @@ QPixmap Canvas(int w, int h) {
     return p;
 }
 
-QIcon Icon(const std::function<void(QPainter&)>& draw) {
-    QPixmap pm = Canvas(64, 64);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    p.end();
-    return QIcon(pm);
+// A picture drawn in 64 units and painted at the size it is shown at: crisp at
+// any screen scale, and no 64-pixel bitmap kept beside every button's own size.
+class DrawnIcon : public QIconEngine {
+public:
+    explicit DrawnIcon(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QSize square = actualSize(size, mode, state);
+        QPixmap pm = Canvas(square.width(), square.height());
+        if (square.isEmpty()) return pm;
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(square.width() / 64.0, square.height() / 64.0);
+        draw_(p);
+        p.end();
+        if (mode == QIcon::Normal) return pm;
+        // Greyed when disabled, tinted when selected, as the style shows any icon.
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, pm, &option);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = qMax(0, qMin(size.width(), size.height()));
+        return {side, side};
+    }
+    // What a window manager is offered when the icon is a window's.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(64, 64)}; }
+    QIconEngine* clone() const override { return new DrawnIcon(*this); }
+
+private:
+    std::function<void(QPainter&)> draw_;
+};
+
+QIcon Icon(std::function<void(QPainter&)> draw) {
+    return QIcon(new DrawnIcon(std::move(draw)));
 }
 
 void Register(QPainter& p, const QRectF& r) {
@@ -157,10 +189,27 @@ QPixmap DrawLogo(int height) {
 }
 }  // namespace
 
+namespace {
+std::optional<QPixmap>& KeptLogo() {
+    static std::optional<QPixmap> kept;
+    return kept;
+}
+int& LogoKeepers() {
+    static int keepers = 0;
+    return keepers;
+}
+}  // namespace
+
+LogoKeeper::LogoKeeper() { ++LogoKeepers(); }
+
+LogoKeeper::~LogoKeeper() {
+    if (--LogoKeepers() == 0) KeptLogo().reset();
+}
+
 QPixmap LogoPixmap(int height) {
-    // Drawn once and scaled: every size of its lettering is a font engine of its
-    // own, and looking one up costs the start-up a fontconfig match.
-    static const QPixmap drawn = DrawLogo(kLogoDrawnHeight);
+    std::optional<QPixmap>& kept = KeptLogo();
+    const QPixmap drawn = kept ? *kept : DrawLogo(kLogoDrawnHeight);
+    if (LogoKeepers() > 0) kept = drawn;
     if (height == kLogoDrawnHeight) return drawn;
     return drawn.scaledToHeight(height, Qt::SmoothTransformation);
 }

@@ -11,6 +11,17 @@ QIcon ConnectIcon();
 QPixmap OnlinePixmap(int size);
 // The cash register with the name beside it, for the main window and dialogs.
 QPixmap LogoPixmap(int height);
+// While one lives, the logo is drawn once and every size is scaled from it: the
+// start shows it twice, and every size of its lettering is a font engine of its
+// own, whose lookup costs the start a fontconfig match. Afterwards the picture
+// (100 KB) is not kept.
+class LogoKeeper {
+public:
+    LogoKeeper();
+    ~LogoKeeper();
+    LogoKeeper(const LogoKeeper&) = delete;
+    LogoKeeper& operator=(const LogoKeeper&) = delete;
+};
 QIcon ApplicationIcon();
 
 class QStyle;

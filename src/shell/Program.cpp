@@ -27,6 +27,8 @@ bool Program::Start(const QString& lockPath) {
         services.prompts.Message(QStringLiteral("Błąd! Próbujesz uruchomić program, który już działa. "));
         return false;
     }
+    // The splash and the main window both show the logo; drawn once for both.
+    const LogoKeeper logo;
     // The working image is written on the second core while the splash is drawn.
     PrepareDatabaseImage(app.recordCurrencySymbol);
     splash_ = std::make_unique<TUruchamianie>();

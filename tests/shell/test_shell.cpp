@@ -105,6 +105,7 @@ private slots:
     void registerByNameInStatusBar();
     void startUpWindowsDrawnWithoutStyleSheets();
     void menuBarArrowDrawnWhenTooNarrow();
+    void iconsDrawnAtTheirSize();
 
 private:
     void Build();
@@ -1028,4 +1029,23 @@ void TestShell::menuBarArrowDrawnWhenTooNarrow() {
     const QIcon standard = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     QVERIFY(!standard.isNull());
     QCOMPARE(arrow->icon().pixmap(16).toImage(), standard.pixmap(16).toImage());
+}
+
+// The speed buttons' pictures are drawn at the size shown (and at twice it on a
+// doubled screen), not scaled from a kept bitmap; a disabled one is greyed.
+void TestShell::iconsDrawnAtTheirSize() {
+    Build();
+    const QIcon icon = main_->SpeedButton3->icon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+    for (const int side : {30, 60}) {
+        const QImage drawn = icon.pixmap(QSize(side, side)).toImage();
+        QCOMPARE(drawn.size(), QSize(side, side));
+        QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
+        // The green cross in the page's middle.
+        const QPoint middle(side * 33 / 64, side * 39 / 64);
+        const QColor cross = drawn.pixelColor(middle);
+        QVERIFY2(cross.green() > cross.red() + 40, qPrintable(cross.name()));
+        const QColor grey = icon.pixmap(QSize(side, side), QIcon::Disabled).toImage().pixelColor(middle);
+        QVERIFY2(qAbs(grey.green() - grey.red()) < 12, qPrintable(grey.name()));
+    }
 }
