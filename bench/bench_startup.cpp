@@ -209,6 +209,12 @@ int main(int argc, char** argv) {
                       kTimeLimit);
     kept = Ratio("memory once idle, the program / a minimal Qt window (medians)", Summarise(programMb).median, Summarise(minimalMb).median,
                  kMemoryLimit) && kept;
+    // Any window that shows text holds a font; beside the window with a line of
+    // text the same limit says what the program's own windows cost (reported,
+    // the verdict stays with the empty window).
+    if (!textMb.empty())
+        Ratio("memory once idle, the program / a minimal Qt window with a line of text (medians)",
+              Summarise(programMb).median, Summarise(textMb).median, kMemoryLimit);
     std::fflush(stdout);
     return kept ? 0 : 3;
 }
