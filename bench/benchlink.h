@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
+#include <csignal>
 #include <termios.h>
 #include <unistd.h>
 
@@ -99,6 +100,42 @@ private:
     QProcess process_;
 };
 
+// A register that stops answering would leave a blocking read() waiting for
+// ever and the benchmark hung. A one-shot timer signals this thread alone once
+// the run has taken longer than any table takes (2000 frames at 9600 baud take
+// 3.5 minutes); its handler does nothing, but the signal, caught without
+// SA_RESTART, ends the read with EINTR, so the floor comes out "not measured".
+// Nothing is added to the reads themselves.
+class ReadDeadline {
+public:
+    explicit ReadDeadline(int seconds = 300) {
+        struct sigaction quiet {};
+        quiet.sa_handler = [](int) {};
+        sigemptyset(&quiet.sa_mask);
+        armed_ = ::sigaction(Signal(), &quiet, &before_) == 0;
+        sigevent to{};
+        to.sigev_notify = SIGEV_THREAD_ID;
+        to.sigev_signo = Signal();
+        to._sigev_un._tid = ::gettid();
+        armed_ = armed_ && ::timer_create(CLOCK_MONOTONIC, &to, &timer_) == 0;
+        itimerspec at{};
+        at.it_value.tv_sec = seconds;
+        if (armed_) ::timer_settime(timer_, 0, &at, nullptr);
+    }
+    ~ReadDeadline() {
+        if (armed_) ::timer_delete(timer_);
+        ::sigaction(Signal(), &before_, nullptr);
+    }
+    ReadDeadline(const ReadDeadline&) = delete;
+    ReadDeadline& operator=(const ReadDeadline&) = delete;
+
+private:
+    static int Signal() { return SIGRTMIN; }
+    struct sigaction before_ {};
+    timer_t timer_{};
+    bool armed_ = false;
+};
+
 // A table read by a minimal client: the request, then each frame read whole by
 // blocking reads and answered at once, nothing else. Its elapsed milliseconds
 // are the floor a read through the program is set against: the register's own
@@ -118,6 +155,7 @@ inline double RegisterAloneMs(const QString& device, const Frame& request, int l
     const QByteArray asked = request.Bytes(1);
     const QByteArray next = ControlFrame(ControlNext).Bytes(1);
     const QByteArray done = ControlFrame(ControlComplete).Bytes(1);
+    const ReadDeadline deadline;
     (void)!::write(fd, asked.constData(), size_t(asked.size()));
     QByteArray frame(length, '\0');
     auto* bytes = reinterpret_cast<uint8_t*>(frame.data());
