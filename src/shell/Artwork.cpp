@@ -28,7 +28,8 @@ class DrawnIcon : public QIconEngine {
 public:
     explicit DrawnIcon(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         const QSize square = actualSize(size, mode, state);
@@ -187,9 +188,7 @@ QPixmap DrawLogo(int height) {
                QStringLiteral("kasa fiskalna"));
     return pm;
 }
-}  // namespace
 
-namespace {
 std::optional<QPixmap>& KeptLogo() {
     static std::optional<QPixmap> kept;
     return kept;

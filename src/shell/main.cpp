@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
-#include <malloc.h>
 #include <exception>
+#include <malloc.h>
 #include <system_error>
 #include <thread>
 
