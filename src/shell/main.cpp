@@ -1,5 +1,6 @@
 // zelk-tuvo: the program's entry.
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -48,6 +49,20 @@ std::thread LoadFontConfiguration() {
         return {};
     }
 }
+
+// The first widget with text wakes the screen-reader bridge, which connects to
+// the session bus and waits for it: milliseconds, several more where no bus
+// runs and D-Bus tries to start one. The connection is made on the second core
+// while the splash's logo is drawn; the bridge then finds it made.
+std::jthread ConnectSessionBus() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("wayland")) return {};
+    try {
+        return std::jthread([] { QDBusConnection::sessionBus(); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +86,7 @@ int main(int argc, char** argv) {
         // which no other allocation of the start uses: about 50 KB given back.
         malloc_trim(0);
     }
+    std::jthread bus = ConnectSessionBus();
     QApplication::setStyle(NewProgramStyle());
     ChooseWorkFolder();
     QtPrompts prompts;
