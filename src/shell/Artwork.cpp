@@ -173,19 +173,19 @@ QPixmap DrawLogo(int height) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     Register(p, QRectF(0, 0, height, height));
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setPixelSize(int(height * 0.42));
-    p.setFont(f);
-    p.setPen(kNavy);
-    p.drawText(QRectF(height * 1.15, 0, width - height * 1.15, height * 0.62), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("ZELK TUVO"));
-    f.setBold(false);
-    f.setPixelSize(int(height * 0.2));
+    // Lettered in the splash's own font, the name drawn larger by scaling the
+    // painter: a font at a size no window shows costs the start a font engine
+    // of its own (fontconfig matching it against every installed font).
+    const QFont f = SplashFont();
     p.setFont(f);
     p.setPen(kAccent);
     p.drawText(QRectF(height * 1.17, height * 0.64, width - height * 1.17, height * 0.36), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("kasa fiskalna"));
+    const qreal scale = height * 0.42 / f.pixelSize();
+    p.scale(scale, scale);
+    p.setPen(kNavy);
+    p.drawText(QRectF(height * 1.15 / scale, 0, (width - height * 1.15) / scale, height * 0.62 / scale),
+               Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("ZELK TUVO"));
     return pm;
 }
 
@@ -198,6 +198,13 @@ int& LogoKeepers() {
     return keepers;
 }
 }  // namespace
+
+QFont SplashFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(16);
+    f.setBold(true);
+    return f;
+}
 
 LogoKeeper::LogoKeeper() { ++LogoKeepers(); }
 

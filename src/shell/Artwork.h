@@ -11,10 +11,12 @@ QIcon ConnectIcon();
 QPixmap OnlinePixmap(int size);
 // The cash register with the name beside it, for the main window and dialogs.
 QPixmap LogoPixmap(int height);
+class QFont;
+// The splash's text, Arial 16 px bold; the logo is lettered in it, so that the
+// start makes one font engine for both.
+QFont SplashFont();
 // While one lives, the logo is drawn once and every size is scaled from it: the
-// start shows it twice, and every size of its lettering is a font engine of its
-// own, whose lookup costs the start a fontconfig match. Afterwards the picture
-// (100 KB) is not kept.
+// start shows it twice. Afterwards the picture (100 KB) is not kept.
 class LogoKeeper {
 public:
     LogoKeeper();

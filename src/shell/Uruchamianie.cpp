@@ -19,10 +19,7 @@ TUruchamianie::TUruchamianie()
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     Label1 = new QLabel(QStringLiteral("Trwa uruchamianie programu..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(16);
-    f.setBold(true);
-    Label1->setFont(f);
+    Label1->setFont(SplashFont());
     layout->addWidget(Label1, 0, Qt::AlignHCenter);
     adjustSize();
     if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
