@@ -136,20 +136,28 @@ private:
     bool armed_ = false;
 };
 
+// The port opened raw for a minimal client, whose blocking reads return once
+// `vmin` bytes have come; -1 when it cannot be opened.
+inline int OpenRawPort(const QString& device, int vmin) {
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return -1;
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    t.c_cc[VMIN] = cc_t(vmin);
+    t.c_cc[VTIME] = 0;
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::tcflush(fd, TCIOFLUSH);
+    return fd;
+}
+
 // A table read by a minimal client: the request, then each frame read whole by
 // blocking reads and answered at once, nothing else. Its elapsed milliseconds
 // are the floor a read through the program is set against: the register's own
 // pace and the line's; 0 when it did not come to the table's last frame.
 inline double RegisterAloneMs(const QString& device, const Frame& request, int length) {
-    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY);
+    const int fd = OpenRawPort(device, length);
     if (fd < 0) return 0;
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    t.c_cc[VMIN] = cc_t(length);
-    t.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &t);
-    ::tcflush(fd, TCIOFLUSH);
     QElapsedTimer timer;
     timer.start();
     const QByteArray asked = request.Bytes(1);
@@ -186,15 +194,10 @@ inline double RegisterAloneMs(const QString& device, const Frame& request, int l
 // program is set against; 0 when the register answered otherwise than in the log
 // (a shorter answer, or none within two seconds).
 inline double ConversationAloneMs(const QString& device, const QList<LoggedFrame>& log) {
-    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY);
+    const int fd = OpenRawPort(device, 1);
     if (fd < 0) return 0;
     termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &t);
-    ::tcflush(fd, TCIOFLUSH);
+    ::tcgetattr(fd, &t);  // VMIN changes with each answer
     QElapsedTimer timer;
     timer.start();
     bool answered = true;
