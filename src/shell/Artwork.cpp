@@ -173,19 +173,23 @@ QPixmap DrawLogo(int height) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     Register(p, QRectF(0, 0, height, height));
-    // Lettered in the splash's own font, the name drawn larger by scaling the
-    // painter: a font at a size no window shows costs the start a font engine
-    // of its own (fontconfig matching it against every installed font).
+    // Lettered in the splash's own font, scaled by the painter to each size: a
+    // font at a size no window shows costs the start a font engine of its own
+    // (fontconfig matching it against every installed font).
     const QFont f = SplashFont();
     p.setFont(f);
-    p.setPen(kAccent);
-    p.drawText(QRectF(height * 1.17, height * 0.64, width - height * 1.17, height * 0.36), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("kasa fiskalna"));
-    const qreal scale = height * 0.42 / f.pixelSize();
-    p.scale(scale, scale);
-    p.setPen(kNavy);
-    p.drawText(QRectF(height * 1.15 / scale, 0, (width - height * 1.15) / scale, height * 0.62 / scale),
-               Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("ZELK TUVO"));
+    auto letter = [&](const QRectF& box, qreal px, Qt::Alignment align, const QColor& colour, const QString& text) {
+        const qreal scale = px / f.pixelSize();
+        p.save();
+        p.scale(scale, scale);
+        p.setPen(colour);
+        p.drawText(QRectF(box.topLeft() / scale, box.size() / scale), align, text);
+        p.restore();
+    };
+    letter(QRectF(height * 1.15, 0, width - height * 1.15, height * 0.62), height * 0.42,
+           Qt::AlignLeft | Qt::AlignBottom, kNavy, QStringLiteral("ZELK TUVO"));
+    letter(QRectF(height * 1.17, height * 0.64, width - height * 1.17, height * 0.36), height * 0.2,
+           Qt::AlignLeft | Qt::AlignTop, kAccent, QStringLiteral("kasa fiskalna"));
     return pm;
 }
 
