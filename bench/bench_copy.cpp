@@ -88,6 +88,7 @@ double PcToRegister(int port, WorkImage& image, const QString& where) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReadTimeZoneOnce();  // as the program starts
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     QTemporaryDir dir;

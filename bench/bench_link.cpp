@@ -185,6 +185,7 @@ double FastWrite(int port, const QString& where, const QString& logDirectory = Q
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReadTimeZoneOnce();  // as the program starts
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     RegisterSimulator sim;

@@ -18,3 +18,8 @@ public:
     void Sleep(int ms) override;
     QDateTime Now() const override;
 };
+
+// Makes the C library read the system's time zone once instead of at every
+// local time it works out. Called first thing in a program's main, before any
+// thread starts (it may set TZ).
+void ReadTimeZoneOnce();

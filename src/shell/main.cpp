@@ -66,6 +66,7 @@ std::jthread ConnectSessionBus() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReadTimeZoneOnce();
     int closeAfter = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--version")) {

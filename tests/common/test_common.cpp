@@ -1,9 +1,11 @@
 #include <QtTest>
 
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/appstate.h"
+#include "common/clock.h"
 #include "common/files.h"
 #include "common/options.h"
 #include "common/numbers.h"
@@ -16,6 +18,8 @@ class TestCommon : public QObject {
     Q_OBJECT
 private slots:
     void progressIsPaced();
+    void timeZoneReadOnce_data();
+    void timeZoneReadOnce();
     void hostileTargets_data();
     void hostileTargets();
     void fileModes();
@@ -299,6 +303,41 @@ void TestCommon::progressIsPaced() {
         if (paced.Due()) ++count;
     }
     QVERIFY2(count >= 19 && count <= 21, qPrintable(QString::number(count)));
+}
+
+// The zone a user set stays (an empty TZ is UTC to the C library); without one
+// the system's default file is named. Either way local time comes out as before.
+void TestCommon::timeZoneReadOnce_data() {
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("none set") << false << QByteArray() << QByteArrayLiteral(":/etc/localtime");
+    QTest::newRow("the user's zone") << true << QByteArrayLiteral("Europe/Warsaw") << QByteArrayLiteral("Europe/Warsaw");
+    QTest::newRow("empty: UTC") << true << QByteArray() << QByteArray();
+}
+
+void TestCommon::timeZoneReadOnce() {
+    QFETCH(bool, set);
+    QFETCH(QByteArray, zone);
+    QFETCH(QByteArray, after);
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    const QByteArray before = qgetenv("TZ");
+    set ? qputenv("TZ", zone) : qunsetenv("TZ");
+    ::tzset();
+    const time_t now = ::time(nullptr);
+    tm local{};
+    ::localtime_r(&now, &local);
+    ReadTimeZoneOnce();
+    const bool named = qEnvironmentVariableIsSet("TZ");
+    const QByteArray tz = qgetenv("TZ");
+    tm again{};
+    ::localtime_r(&now, &again);
+    had ? qputenv("TZ", before) : qunsetenv("TZ");
+    ::tzset();
+    QVERIFY(named);
+    QCOMPARE(tz, after);
+    QCOMPARE(again.tm_gmtoff, local.tm_gmtoff);
+    QCOMPARE(again.tm_hour, local.tm_hour);
 }
 
 namespace {
