@@ -3,7 +3,8 @@
 // run, the sales download) at 115200 baud against the simulator in this process
 // and in a process of its own, each beside the time the bytes need on the wire
 // and beside the register alone (a minimal client's same read, just before
-// and just after it), with the program's CPU time per frame; a read against
+// and just after it), with the program's CPU time per frame (each read asks the
+// progress pacer at every frame, as the windows do); a read against
 // the simulator in its own process slower than 1.01x the register alone fails
 // the run (exit 3). Then a
 // 2000-goods write run with fast sending, with and without the transfer log,
@@ -18,6 +19,7 @@
 #include "link/wire.h"
 #include "benchlink.h"
 #include "common/clock.h"
+#include "common/progress.h"
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/registerlink.h"
@@ -38,7 +40,8 @@ struct Register {
     QString device;
 };
 
-// The goods download as the goods editor runs it; unpaced only in this process.
+// The goods download as the goods editor runs it, asking the progress pacer at
+// every frame as the windows do; unpaced only in this process.
 double Download(const Register& reg, int baud) {
     SilentPrompts prompts;
     SystemClock clock;
@@ -51,11 +54,13 @@ double Download(const Register& reg, int baud) {
     QElapsedTimer t;
     t.start();
     const CpuMeter cpu;
+    ProgressPacer pacer(clock);
     LinkWire::Send(link, RequestFrame(1, 'T', 0));
     int frames = 0;
     for (int r = ReplyRecord; r == ReplyRecord;) {
         r = ReadReply(link, 91).result;
         if (r == ReplyRecord || r == ReplyLast) ++frames;
+        pacer.Due(r != ReplyRecord);
     }
     const double elapsed = t.nsecsElapsed() / 1e6;
     const QString what = QStringLiteral("2000-goods download, %1, %2")
@@ -67,15 +72,17 @@ double Download(const Register& reg, int baud) {
     return frames == 2000 ? elapsed : 0;
 }
 
-// The goods synchronization's read run, paced.
+// The goods synchronization's read run, paced, with the window's progress pacing.
 double EngineRead(const Register& reg) {
     PacedLink paced(reg.port);
     if (!paced.open) return 0;
     RegisterGoodsMirror mirror;
+    ProgressPacer pacer(paced.clock);
     QElapsedTimer t;
     t.start();
     const CpuMeter cpu;
-    const ReadOutcome out = ReadRegisterTable(paced.link, kGoodsTable.command, kGoodsTable.replyLength, mirror);
+    const ReadOutcome out = ReadRegisterTable(paced.link, kGoodsTable.command, kGoodsTable.replyLength, mirror,
+                                              [&pacer](int) { pacer.Due(); });
     const double elapsed = t.nsecsElapsed() / 1e6;
     const QString what = QStringLiteral("2000-goods read run (synchronization), paced at 115200, ") + reg.name;
     PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed, WireMs(11 + out.stored * (91 + 10)),
@@ -84,15 +91,16 @@ double EngineRead(const Register& reg) {
     return out.complete && out.stored == 2000 ? elapsed : 0;
 }
 
-// The sales download of 2000 goods, paced.
+// The sales download of 2000 goods, paced, with the window's progress pacing.
 double SalesRead(const Register& reg) {
     PacedLink paced(reg.port);
     if (!paced.open) return 0;
     SalesTable table;
+    ProgressPacer pacer(paced.clock);
     QElapsedTimer t;
     t.start();
     const CpuMeter cpu;
-    const ReadOutcome out = ReadSales(paced.link, true, table);
+    const ReadOutcome out = ReadSales(paced.link, true, table, [&pacer](int) { pacer.Due(); });
     const double elapsed = t.nsecsElapsed() / 1e6;
     const QString what = QStringLiteral("2000-record sales download, paced at 115200, ") + reg.name;
     PrintRatio(what + QStringLiteral(", elapsed / wire time"), elapsed,
